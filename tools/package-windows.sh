@@ -2,8 +2,9 @@
 # tools/package-windows.sh [OUTPUT_DIR]: builds the windows preset and packs
 # karvosel-VERSION-windows-x86_64.zip into OUTPUT_DIR (default build-windows):
 # every program of the project as a stripped .exe, the bench positions, the
-# README as README.txt and the licence as LICENSE.txt, both with CR LF line
-# ends so that any Windows editor shows them as they are meant.
+# README as README.txt, docs/windows.md (how to use the programs on Windows)
+# as WINDOWS.txt and the licence as LICENSE.txt, all with CR LF line ends so
+# that any Windows editor shows them as they are meant.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +12,9 @@ output_dir=${1:-build-windows}
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j2
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
+version=$(sed -n 's/^constexpr const char\* ENGINE_VERSION = "\(.*\)";$/\1/p' \
+  build-windows/generated/version.h)
+[ -n "$version" ] || { echo "build-windows/generated/version.h gives no version" >&2; exit 1; }
 name=karvosel-$version-windows-x86_64
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
@@ -25,6 +28,7 @@ done
 to_crlf() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }
 to_crlf tools/bench-positions.txt "$stage/$name/bench-positions.txt"
 to_crlf README.md "$stage/$name/README.txt"
+to_crlf docs/windows.md "$stage/$name/WINDOWS.txt"
 if [ -f LICENSE ]; then
   to_crlf LICENSE "$stage/$name/LICENSE.txt"
 else
