@@ -3,7 +3,8 @@
 // local server. A whole game played by clicking squares, each engine reply
 // checked against the native karvosel-uci's reply to the same game at the
 // same depth; take-back, promotion, a mate in one announced, bad input, the
-// page offline, and no console error anywhere.
+// page offline, the layout on phones and a desktop, a move dragged by touch,
+// and no console error anywhere.
 //
 //   node --test tests/web/page.test.mjs      (after the web and release builds)
 import { test, before, after } from "node:test";
@@ -89,9 +90,14 @@ async function openPage(context, query = "") {
   return { page, errors };
 }
 
-async function clickSquare(page, square) {
+async function squareCentre(page, square) {
   const box = await page.locator(`#board rect[data-square="${square}"]`).boundingBox();
-  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+
+async function clickSquare(page, square) {
+  const { x, y } = await squareCentre(page, square);
+  await page.mouse.click(x, y);
 }
 
 async function clickMove(page, move) {
@@ -230,5 +236,84 @@ test("a browser without WebAssembly is told so, and the board stays", async () =
   assert.match(await status(page), /WebAssembly/);
   assert.equal(await page.evaluate(() => window.karvosel.fen()),
                "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  await context.close();
+});
+
+// Phones held upright, and a desktop whose window shows the whole page.
+const SCREENS = [
+  { name: "phone 360x740",
+    options: { viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true } },
+  { name: "phone 390x844",
+    options: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true } },
+  { name: "desktop 1280x800", options: { viewport: { width: 1280, height: 800 } }, oneScreen: true },
+];
+
+for (const { name, options, oneScreen } of SCREENS) {
+  test(`${name}: no sideways scroll, the whole board in view, every control reachable`, async () => {
+    const context = await browser.newContext(options);
+    const { page, errors } = await openPage(context);
+    const { width, height } = options.viewport;
+    await setLevel(page, "1 ply");
+    // A move and the reply, so that the move list and the thinking line have text.
+    await page.fill("#move-input", "e4");
+    await page.click("#move-form button");
+    await waitForMoves(page, 2);
+    // A phone widens its layout viewport (and innerWidth) to what is too wide
+    // for it, so the page is measured against the screen's own width.
+    const layout = await page.evaluate(() => {
+      window.scrollTo(0, 0);
+      const board = document.getElementById("board").getBoundingClientRect();
+      return { scrollWidth: document.documentElement.scrollWidth, innerWidth,
+               board: { left: board.left, top: board.top, right: board.right, bottom: board.bottom } };
+    });
+    assert.ok(layout.scrollWidth <= width && layout.innerWidth === width,
+              `the page is ${layout.scrollWidth} px wide on a ${width} px screen`);
+    const { board } = layout;
+    assert.ok(board.left >= 0 && board.top >= 0 && board.right <= width && board.bottom <= height,
+              "the board in view: " + JSON.stringify(board));
+    assert.ok((board.right - board.left) / 8 >= 40, "squares of a finger's size: " + JSON.stringify(board));
+    for (const selector of ["#side", "#level", "#new-game", "#take-back", "#flip", "#move-input", "#moves"]) {
+      const reached = await page.$eval(selector, (element, { scroll, width, height }) => {
+        if (scroll) element.scrollIntoView({ block: "center" });
+        const box = element.getBoundingClientRect();
+        const inView = box.width > 0 && box.height > 0 && box.left >= 0 && box.top >= 0 &&
+                       box.right <= width && box.bottom <= height;
+        return inView && element.contains(document.elementFromPoint((box.left + box.right) / 2,
+                                                                    (box.top + box.bottom) / 2));
+      }, { scroll: !oneScreen, width, height });
+      assert.ok(reached, selector + (oneScreen ? " in view and uncovered" : " scrolled into view and uncovered"));
+    }
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
+
+test("on a phone, a piece dragged by touch is played and the page does not scroll", async () => {
+  const context = await browser.newContext(SCREENS[0].options);
+  const { page, errors } = await openPage(context);
+  await setLevel(page, "1 ply");
+  const touch = await context.newCDPSession(page);
+  const swipe = async (from, to) => {
+    await touch.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [from] });
+    for (let step = 1; step <= 8; ++step)
+      await touch.send("Input.dispatchTouchEvent", {
+        type: "touchMove",
+        touchPoints: [{ x: from.x + ((to.x - from.x) * step) / 8, y: from.y + ((to.y - from.y) * step) / 8 }],
+      });
+    await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  };
+  const e2 = await squareCentre(page, "e2");
+  const e4 = await squareCentre(page, "e4");
+  await swipe(e2, e4);
+  await waitForMoves(page, 2);
+  assert.equal((await moves(page))[0], "e2e4");
+  assert.equal(await page.evaluate(() => window.scrollY), 0);
+  // The same swipe on the page below the board scrolls it: the touches are
+  // ones the page would scroll by.
+  const below = await page.locator("#thinking").boundingBox();
+  const start = { x: below.x + below.width / 2, y: below.y + below.height / 2 };
+  await swipe(start, { x: start.x, y: start.y - (e2.y - e4.y) });
+  await page.waitForFunction(() => window.scrollY > 0);
+  assert.deepEqual(errors, []);
   await context.close();
 });
