@@ -239,12 +239,17 @@ test("a browser without WebAssembly is told so, and the board stays", async () =
   await context.close();
 });
 
-// Phones held upright, and a desktop whose window shows the whole page.
+// Phones held upright and sideways, and a desktop whose window shows the
+// whole page.
 const SCREENS = [
   { name: "phone 360x740",
     options: { viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true } },
   { name: "phone 390x844",
     options: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true } },
+  { name: "phone sideways 740x360",
+    options: { viewport: { width: 740, height: 360 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true } },
+  { name: "phone sideways 844x390",
+    options: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true } },
   { name: "desktop 1280x800", options: { viewport: { width: 1280, height: 800 } }, oneScreen: true },
 ];
 
