@@ -4,6 +4,7 @@
 // shows here in seconds; CI checks the default depth's total as well. The
 // positions built into the programs are those of tools/bench-positions.txt.
 #include "search/bench.h"
+#include "tests/engine_process.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +31,11 @@ TEST(Bench, DepthFourMatchesTheRecordedReport) {
     ASSERT_TRUE(expected_file) << "missing bench_depth4.txt";
     const std::string expected = without_timings(expected_file);
 
-    FILE* bench = popen("'" KARVOSEL_BENCH_BINARY "' 4", "r");
-    ASSERT_NE(bench, nullptr);
-    std::string output;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, bench)) > 0;)
-        output.append(buffer, n);
-    ASSERT_EQ(pclose(bench), 0);
-    std::istringstream report(output);
+    engine_test::EngineProcess bench(engine_test::program_command(KARVOSEL_BENCH_BINARY, {"4"}));
+    const engine_test::EngineRun run = bench.finish();
+    ASSERT_EQ(run.failure, "");
+    ASSERT_EQ(run.status, 0);
+    std::istringstream report(run.output);
     EXPECT_EQ(without_timings(report), expected);
 }
 

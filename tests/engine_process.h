@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace engine_test {
@@ -77,16 +78,35 @@ inline bool environment_flag(const char* name) {
     return value != nullptr && std::string(value) == "1";
 }
 
+inline std::vector<std::string> split_words(const char* text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// A program of this build with its arguments, as a command: in a cross build
+// the tests themselves run under an emulator, which then runs the program too
+// (KARVOSEL_EMULATOR, e.g. "qemu-s390x").
+inline std::vector<std::string> program_command(std::string binary,
+                                                const std::vector<std::string>& args = {}) {
+#ifdef KARVOSEL_EMULATOR
+    std::vector<std::string> command = split_words(KARVOSEL_EMULATOR);
+#else
+    std::vector<std::string> command;
+#endif
+    command.push_back(std::move(binary));
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
 // The engine's program and leading arguments: `binary`, or the words of the
 // environment variable `variable` when it is set, e.g. a loader and the
 // program for another system ("/usr/lib/wine/wine64 build-windows/protocol/karvosel.exe").
 inline std::vector<std::string> engine_command(const char* variable, const char* binary) {
     const char* command = std::getenv(variable);
-    if (command == nullptr || *command == '\0') return {binary};
-    std::vector<std::string> words;
-    std::istringstream text(command);
-    for (std::string word; text >> word;) words.push_back(word);
-    return words;
+    if (command == nullptr || *command == '\0') return program_command(binary);
+    return split_words(command);
 }
 
 // Every LF of `text` preceded by a CR.

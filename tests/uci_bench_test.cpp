@@ -23,11 +23,13 @@ enum class Stream { output, error };
 // what it wrote on `kept` (the other stream is discarded) and how it ended.
 EngineRun uci_bench(const std::vector<std::string>& words, Stream kept,
                     const std::string& input = "") {
-    // The shell keeps one stream on the pipe; "$0" is the program, "$@" the words.
+    // The shell keeps one stream on the pipe; "$@" is the program and its words.
     const std::string redirect = kept == Stream::output ? "2>/dev/null" : "2>&1 >/dev/null";
-    std::vector<std::string> command = {"/bin/sh", "-c", "exec \"$0\" bench \"$@\" " + redirect,
-                                        KARVOSEL_UCI_BINARY};
-    command.insert(command.end(), words.begin(), words.end());
+    std::vector<std::string> command = {"/bin/sh", "-c", "exec \"$@\" " + redirect, "sh"};
+    std::vector<std::string> bench_words = {"bench"};
+    bench_words.insert(bench_words.end(), words.begin(), words.end());
+    for (const std::string& word : program_command(KARVOSEL_UCI_BINARY, bench_words))
+        command.push_back(word);
     EngineProcess engine(command);
     engine.write(input);
     return engine.finish();
@@ -69,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UciBenchBadArguments, testing::ValuesIn(bad_argu
 
 // The "Nodes searched" total of karvosel-bench at `depth`, -1 when missing.
 long long bench_total(int depth) {
-    EngineProcess bench({KARVOSEL_BENCH_BINARY, std::to_string(depth)});
+    EngineProcess bench(program_command(KARVOSEL_BENCH_BINARY, {std::to_string(depth)}));
     const std::string output = bench.finish().output;
     std::smatch total;
     if (!std::regex_search(output, total, std::regex("\nNodes searched +([0-9]+)\n"))) return -1;

@@ -58,7 +58,7 @@ std::vector<SearchResult> uci_results(const std::string& output) {
 std::vector<SearchResult> bench_results(int depth) {
     std::vector<SearchResult> results;
     for (const std::string& line :
-         split_lines(run({KARVOSEL_BENCH_BINARY, std::to_string(depth)}, ""))) {
+         split_lines(run(program_command(KARVOSEL_BENCH_BINARY, {std::to_string(depth)}), ""))) {
         const long long nodes = number_after(line, " nodes ");
         const std::size_t move = line.find(" move ");
         if (nodes < 0 || move == std::string::npos) continue;
@@ -89,7 +89,7 @@ TEST_P(SameNodes, AsTheBenchOnEveryBenchPosition) {
     std::string input;
     for (const std::string& fen : fens)
         input += "ucinewgame\nposition fen " + fen + "\ngo depth " + std::to_string(depth) + "\n";
-    const std::vector<SearchResult> uci = uci_results(run({KARVOSEL_UCI_BINARY}, input));
+    const std::vector<SearchResult> uci = uci_results(run(program_command(KARVOSEL_UCI_BINARY), input));
     const std::vector<SearchResult> bench = bench_results(depth);
     ASSERT_EQ(uci.size(), fens.size());
     ASSERT_EQ(bench.size(), fens.size());
@@ -100,7 +100,7 @@ TEST_P(SameNodes, AsTheOtherFrontEndFromTheStartPosition) {
     const std::string depth = std::to_string(GetParam());
     SearchResult xboard;
     for (const std::string& line :
-         split_lines(run({KARVOSEL_BINARY}, "sd " + depth + "\ngo\nquit\n"))) {
+         split_lines(run(program_command(KARVOSEL_BINARY), "sd " + depth + "\ngo\nquit\n"))) {
         if (line.rfind("move ", 0) == 0) xboard.move = line.substr(5, line.find('\n') - 5);
         if (line.rfind("tellics whisper Depth:", 0) == 0)
             xboard.nodes = number_after(line, " Nodes:");
@@ -108,7 +108,7 @@ TEST_P(SameNodes, AsTheOtherFrontEndFromTheStartPosition) {
     // The first search from a fresh start, the second after ucinewgame.
     const std::string go = "position startpos\ngo depth " + depth + "\n";
     const std::vector<SearchResult> uci =
-        uci_results(run({KARVOSEL_UCI_BINARY}, go + "ucinewgame\n" + go));
+        uci_results(run(program_command(KARVOSEL_UCI_BINARY), go + "ucinewgame\n" + go));
     ASSERT_EQ(uci.size(), 2u);
     EXPECT_EQ(uci[0], xboard);
     EXPECT_EQ(uci[1], xboard);

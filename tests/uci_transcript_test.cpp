@@ -148,7 +148,7 @@ TEST(UciTranscriptCompare, DirectivesAndMasks) {
 TEST(UciTiming, MoveTimeIsKept) {
     constexpr int MOVE_TIME_MS = 300;
     constexpr int ALLOWANCE_MS = 100;
-    EngineProcess engine({KARVOSEL_UCI_BINARY});
+    EngineProcess engine(program_command(KARVOSEL_UCI_BINARY));
     ASSERT_TRUE(engine.started());
     engine.write("uci\nisready\n");
     engine.wait_for_line("readyok", WAIT_LIMIT);
