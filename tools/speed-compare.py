@@ -13,7 +13,11 @@ and prints every wall time, the medians, the ratio of the medians (earlier
 over this one: above 1 means faster now), and the same for user CPU time.
 Both builds must give the same bench total and perft counts, or it stops.
 
-  python3 tools/speed-compare.py [--base REV] [--runs N] [--keep]
+  python3 tools/speed-compare.py [--base REV] [--runs N] [--keep] [--flags FLAGS]
+
+--flags builds this checkout with those compiler flags added, apart from
+its own build (in build-speed-flags/): with --base HEAD, the ratio is the
+flags' alone, e.g. --base HEAD --flags=-march=x86-64-v2.
 
 Timings need a quiet machine: nothing else running.
 """
@@ -32,13 +36,17 @@ KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -"
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def build(source):
-    subprocess.run(["cmake", "--preset", "release"], cwd=source, check=True,
-                   stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", "--preset", "release", "-j2", "--target",
+def build(source, flags=None):
+    """The release preset's build of `source`, or with `flags` added in a folder of its own."""
+    folder = "build" if flags is None else "build-speed-flags"
+    configure = ["cmake", "--preset", "release"]
+    if flags is not None:
+        configure += ["-B", folder, "-DKARVOSEL_TESTS=OFF", "-DCMAKE_CXX_FLAGS=" + flags]
+    subprocess.run(configure, cwd=source, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", folder, "-j2", "--target",
                     "karvosel-bench", "karvosel-perft"], cwd=source, check=True,
                    stdout=subprocess.DEVNULL)
-    return os.path.join(source, "build", "tools")
+    return os.path.join(source, folder, "tools")
 
 
 def timed(command):
@@ -64,6 +72,7 @@ def main():
     parser.add_argument("--base", default="ad38d56", help="the earlier commit")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--keep", action="store_true", help="keep the earlier build's worktree")
+    parser.add_argument("--flags", help="compiler flags added to this checkout's build")
     args = parser.parse_args()
 
     worktree = tempfile.mkdtemp(prefix="karvosel-base-")
@@ -71,7 +80,7 @@ def main():
     subprocess.run(["git", "worktree", "add", "--detach", worktree, args.base], cwd=ROOT,
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        tools = {"earlier": build(worktree), "now": build(ROOT)}
+        tools = {"earlier": build(worktree), "now": build(ROOT, args.flags)}
         runs = {
             "bench": lambda t: [os.path.join(t, "karvosel-bench")],
             "perft 6": lambda t: [os.path.join(t, "karvosel-perft"), "6"],
