@@ -15,8 +15,9 @@ cd "$(dirname "$0")/.."
 target=${1:?usage: tools/package-linux.sh TARGET [OUTPUT_DIR]}
 build=build-$target
 output_dir=${2:-$build}
+# The build's progress goes to standard error: standard output is the paths.
 cmake --preset "$target" >/dev/null
-cmake --build --preset "$target" -j2
+cmake --build --preset "$target" -j2 >&2
 
 version=$(sed -n 's/^constexpr const char\* ENGINE_VERSION = "\(.*\)";$/\1/p' "$build/generated/version.h")
 [ -n "$version" ] || { echo "$build/generated/version.h gives no version" >&2; exit 1; }
