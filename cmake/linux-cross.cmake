@@ -1,9 +1,10 @@
 # What every Linux cross build shares: Debian's cross compiler for the
 # target's GNU triplet, its libraries under /usr/TRIPLET to link with, and
 # qemu's user-mode emulator to run what is built (the tests, through ctest,
-# and the programs in .ci/cross). The toolchain file of a target sets KARVOSEL_CROSS_TRIPLET,
-# KARVOSEL_CROSS_PROCESSOR, KARVOSEL_CROSS_DEBIAN_ARCHITECTURE (the Debian
-# package's architecture) and KARVOSEL_CROSS_QEMU, then includes this file.
+# and the programs in .ci/cross). The toolchain file of a target sets
+# KARVOSEL_CROSS_TRIPLET, KARVOSEL_CROSS_PROCESSOR,
+# KARVOSEL_CROSS_DEBIAN_ARCHITECTURE (the Debian package's architecture) and
+# KARVOSEL_CROSS_QEMU, then includes this file.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${KARVOSEL_CROSS_PROCESSOR})
 

@@ -28,8 +28,8 @@ EngineRun uci_bench(const std::vector<std::string>& words, Stream kept,
     std::vector<std::string> command = {"/bin/sh", "-c", "exec \"$@\" " + redirect, "sh"};
     std::vector<std::string> bench_words = {"bench"};
     bench_words.insert(bench_words.end(), words.begin(), words.end());
-    for (const std::string& word : program_command(KARVOSEL_UCI_BINARY, bench_words))
-        command.push_back(word);
+    const std::vector<std::string> program = program_command(KARVOSEL_UCI_BINARY, bench_words);
+    command.insert(command.end(), program.begin(), program.end());
     EngineProcess engine(command);
     engine.write(input);
     return engine.finish();
