@@ -6,10 +6,11 @@
 SearchReporter search_reporter = {};
 int report_line_number = 1;
 
-void report_root_line(int depth, int score, bool completed) {
+void report_root_line(int depth, int iteration, int score, bool completed) {
     measure_elapsed();
     if (!search_reporter.root_line) return;
     const RootLine line{depth,
+                        iteration,
                         score,
                         nodes,
                         search_clock.elapsed_ms,

@@ -11,8 +11,9 @@
 
 // A line of play from the root, with what the search knows of it.
 struct RootLine {
-    int depth;
-    int score;  // for the side to move at the root
+    int depth;      // as searched: one more than the iteration's at a root in check
+    int iteration;  // the depth of the iteration
+    int score;      // for the side to move at the root
     long long nodes;
     long long elapsed_ms;  // thinking time, as measured for this report
     std::span<const Move> pv;
@@ -43,5 +44,5 @@ extern SearchReporter search_reporter;
 
 // Measures the thinking time and reports the root's line, row 0 of the PV
 // table, as the line numbered report_line_number.
-void report_root_line(int depth, int score, bool completed);
+void report_root_line(int depth, int iteration, int score, bool completed);
 extern int report_line_number;

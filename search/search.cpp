@@ -38,7 +38,8 @@ int search(int alpha, int beta, int depth) {
         if (const auto score = tt_probe(index, alpha, beta, depth)) return *score;
     }
 
-    // Step 7. Check extension
+    // Step 7. Check extension (the root's reports still name the iteration)
+    const int iteration = depth;
     if (side_to_move_in_check()) ++depth;
 
     // Step 8. Generate moves (at the root, only those this line may play),
@@ -76,7 +77,7 @@ int search(int alpha, int beta, int depth) {
         if (!make_move(move)) continue;
         legal_move_seen = true;
         if (root && search_reporter.root_move)
-            search_reporter.root_move(depth, move, ++root_moves_searched);
+            search_reporter.root_move(iteration, move, ++root_moves_searched);
         // at the root, where nothing was fetched ahead, the child's entry is
         // fetched now: it probes the table first thing unless its depth is used up
         if (depth > 1 && !pick_ahead) tt_prefetch(position.position_key);
@@ -111,7 +112,7 @@ int search(int alpha, int beta, int depth) {
         // Step 10.10. A new best line
         update_pv(move);
         alpha = score;
-        if (root) report_root_line(depth, score, false);
+        if (root) report_root_line(depth, iteration, score, false);
     }
 
     // Step 11. Mate, stalemate, the fifty-move rule, and the table store

@@ -98,7 +98,7 @@ void deepen(SearchResult* result, int legal_moves, int max_depth) {
                 result->last_score = score;
                 result->completed_depth = depth;
             }
-            if (search_limits.report_iterations) report_root_line(depth, score, true);
+            if (search_limits.report_iterations) report_root_line(depth, depth, score, true);
         }
 
         const int score = result->last_score;

@@ -136,8 +136,8 @@ void send_info_line(const RootLine& root) {
     const long long nps = elapsed > 0 ? root.nodes * 1000LL / elapsed : 0;
     std::size_t plies = root.pv.size();
     const std::string score = score_text(root.score, &plies);
-    std::string line = "info depth " + std::to_string(root.depth) + " seldepth " +
-                       std::to_string(std::max(root.seldepth, root.depth)) + " multipv " +
+    std::string line = "info depth " + std::to_string(root.iteration) + " seldepth " +
+                       std::to_string(std::max(root.seldepth, root.iteration)) + " multipv " +
                        std::to_string(root.multipv) + " score " + score + " nodes " +
                        std::to_string(root.nodes) + " nps " + std::to_string(nps) + " hashfull " +
                        std::to_string(tt_hashfull()) + " time " + std::to_string(elapsed);
@@ -424,15 +424,17 @@ std::string command_go(const std::string& arguments) {
     Move move = 0;
     std::span<const Move> line;
     if (count_legal_moves() == 0) {
-        send_info_line({0, in_check(position.side_to_move) ? -MATE_SCORE : 0, 0, 0, {}, true, 1, 0});
+        send_info_line(
+            {0, 0, in_check(position.side_to_move) ? -MATE_SCORE : 0, 0, 0, {}, true, 1, 0});
     } else {
         const SearchResult& result = think();
         move = chosen_move(result, &line);
         // The last line reported starts with the move played: a line cut
         // short that named another is followed by the one that stands.
         if (move != state.last_reported_move && !line.empty())
-            send_info_line({result.completed_depth, score_of(result, move), result.nodes,
-                            clock_ms() - result.search_start_ms, line, true, 1, seldepth});
+            send_info_line({result.completed_depth, result.completed_depth, score_of(result, move),
+                            result.nodes, clock_ms() - result.search_start_ms, line, true, 1,
+                            seldepth});
     }
 
     // The line that stopped such a search, or ends the wait after it, is
