@@ -2,6 +2,7 @@
 
 #include "board/position.h"
 #include "eval/king_safety.h"
+#include "eval/pawn_cache.h"
 #include "eval/pawns.h"
 
 // clang-format off
@@ -41,114 +42,103 @@ const int king_endgame_pst[64] = {
 
 namespace {
 
-// The rook of `side` on square s; `own_view` is s seen from its own side.
-int rook_bonus(Side side, Square s, Square own_view) {
-    const Side enemy = side ^ 1;
-    const int i = file_of(s) + 1;
-    int bonus = 0;
-    // without pawns of its own a side gains nothing from open files
-    if (position.pawn_material[side] != 0 && file_pawn_count[side][i] == 0) {
-        bonus += ROOK_HALF_OPEN_FILE_BONUS;
-        if (position.pawn_material[enemy] != 0 && file_pawn_count[enemy][i] == 0)
-            bonus += ROOK_OPEN_FILE_BONUS;
-    }
-    if (row_of(own_view) == 1) bonus += ROOK_SEVENTH_RANK_BONUS;
-    return bonus;
-}
-
-// Each king is judged by its own opponent's piece material.
-int king_term(Side side, Square s, Square own_view) {
-    if (position.piece_material[side ^ 1] > KING_SAFETY_PIECE_MATERIAL)
-        return side == WHITE ? white_king_safety(s) : black_king_safety(s);
-    return king_endgame_pst[own_view];
-}
-
-// The table and file terms of the piece of `side` on s, a pawn excepted.
-int piece_term(Side side, Square s) {
-    const Square own_view = side == WHITE ? s : (s ^ 56);
-    switch (position.board_piece[s]) {
-        case KNIGHT:
-            return knight_pst[own_view];
-        case BISHOP:
-            return bishop_pst[own_view];
-        case ROOK:
-            return rook_bonus(side, s, own_view);
-        case KING:
-            return king_term(side, s, own_view);
-        default:  // a queen counts its material only
-            return 0;
-    }
-}
-
-}  // namespace
-
-int evaluate_by_scan(int alpha, int beta) {
-    const int d = position.total_material[position.side_to_move] -
-                  position.total_material[position.opponent_side];
-    // d + margin < alpha rather than d < alpha - margin: a window at the limits of int stays safe
-    if (d + LAZY_MARGIN < alpha || d - LAZY_MARGIN > beta) return d;
-
-    int score[2] = {position.total_material[WHITE], position.total_material[BLACK]};
-    build_pawn_file_tables();
-    for (Square s = 0; s < 64; ++s) {
-        const Side side = position.board_color[s];
-        if (side == EMPTY) continue;
-        if (position.board_piece[s] == PAWN)
-            score[side] += side == WHITE ? score_white_pawn(s) : score_black_pawn(s);
-        else
-            score[side] += piece_term(side, s);
-    }
-    return score[position.side_to_move] - score[position.opponent_side];
-}
-
-namespace {
-
-// rook_bonus with the pawns of the file read from the pawn sets.
-int rook_bonus_from_sets(Side side, Square s, Square own_view) {
+// The rook of `side` on s.
+int rook_bonus(Side side, Square s) {
     const Side enemy = side ^ 1;
     const Bitboard file = FILE_A_SQUARES << file_of(s);
     int bonus = 0;
+    // without pawns of its own a side gains nothing from open files
     if (position.pawn_material[side] != 0 && (position.pawn_sets[side] & file) == 0) {
         bonus += ROOK_HALF_OPEN_FILE_BONUS;
         if (position.pawn_material[enemy] != 0 && (position.pawn_sets[enemy] & file) == 0)
             bonus += ROOK_OPEN_FILE_BONUS;
     }
-    if (row_of(own_view) == 1) bonus += ROOK_SEVENTH_RANK_BONUS;
+    if (relative_rank(side, s) == 7) bonus += ROOK_SEVENTH_RANK_BONUS;
     return bonus;
 }
 
-// The pieces of `side` but its pawns, with the king's shelter from the pawn table.
-int pieces_score(Side side, int king_shelter_penalty) {
-    // Black reads white's tables on the square with its rank mirrored, s ^ 56.
-    const int flip = side == WHITE ? 0 : 56;
-    const Square k = position.king_square[side] ^ flip;
-    int score = position.piece_material[side ^ 1] > KING_SAFETY_PIECE_MATERIAL
-                    ? scale_king_safety(side, king_midgame_pst[k], king_shelter_penalty)
-                    : king_endgame_pst[k];
-    // a queen counts its material only
-    const Bitboard own = position.side_squares[side];
-    for (Bitboard b = own & position.piece_sets[KNIGHT]; b; b &= b - 1)
-        score += knight_pst[lowest_square(b) ^ flip];
-    for (Bitboard b = own & position.piece_sets[BISHOP]; b; b &= b - 1)
-        score += bishop_pst[lowest_square(b) ^ flip];
-    for (Bitboard b = own & position.piece_sets[ROOK]; b; b &= b - 1) {
-        const Square s = lowest_square(b);
-        score += rook_bonus_from_sets(side, s, s ^ flip);
-    }
-    return score;
+// The king of `side` on s. Each king is judged by its own opponent's piece material.
+int king_score(Side side, Square s, int shelter_penalty) {
+    if (position.piece_material[side ^ 1] > KING_SAFETY_PIECE_MATERIAL)
+        return king_safety(side, s, shelter_penalty);
+    return king_endgame_pst[relative_square(side, s)];
 }
 
 }  // namespace
 
+int material_term(Side side) { return position.total_material[side]; }
+
+int piece_square_term(Side side) {
+    const Bitboard own = position.side_squares[side];
+    int score = 0;
+    for (Bitboard b = own & position.piece_sets[KNIGHT]; b; b &= b - 1)
+        score += knight_pst[relative_square(side, lowest_square(b))];
+    for (Bitboard b = own & position.piece_sets[BISHOP]; b; b &= b - 1)
+        score += bishop_pst[relative_square(side, lowest_square(b))];
+    return score;
+}
+
+int pawn_structure_term(Side side, const PawnScores& pawns) { return pawns.score[side]; }
+
+int rook_term(Side side) {
+    int score = 0;
+    for (Bitboard b = position.side_squares[side] & position.piece_sets[ROOK]; b; b &= b - 1)
+        score += rook_bonus(side, lowest_square(b));
+    return score;
+}
+
+int king_term(Side side, const PawnScores& pawns) {
+    return king_score(side, position.king_square[side], pawns.king_shelter_penalty[side]);
+}
+
+namespace {
+
+// A queen counts its material only.
+int side_score(Side side, const PawnScores& pawns) {
+    return material_term(side) + piece_square_term(side) + pawn_structure_term(side, pawns) +
+           rook_term(side) + king_term(side, pawns);
+}
+
+}  // namespace
+
+int evaluate_in_full() {
+    const PawnScores pawns = load_pawn_structure();
+    return side_score(position.side_to_move, pawns) - side_score(position.opponent_side, pawns);
+}
+
+int evaluate_in_full_by_scan() {
+    const PawnFiles files = pawn_files();
+    int score[2] = {position.total_material[WHITE], position.total_material[BLACK]};
+    for (Square s = 0; s < 64; ++s) {
+        const Side side = position.board_color[s];
+        if (side == EMPTY) continue;
+        switch (position.board_piece[s]) {
+            case PAWN:
+                score[side] += pawn_score(side, s, files);
+                break;
+            case KNIGHT:
+                score[side] += knight_pst[relative_square(side, s)];
+                break;
+            case BISHOP:
+                score[side] += bishop_pst[relative_square(side, s)];
+                break;
+            case ROOK:
+                score[side] += rook_bonus(side, s);
+                break;
+            case KING:
+                score[side] += king_score(side, s, king_shelter_penalty(side, file_of(s), files));
+                break;
+            default:  // a queen counts its material only
+                break;
+        }
+    }
+    return score[position.side_to_move] - score[position.opponent_side];
+}
+
 int evaluate(int alpha, int beta) {
     const int d = position.total_material[position.side_to_move] -
                   position.total_material[position.opponent_side];
+    // d + margin < alpha rather than d < alpha - margin: a window at the limits of int stays safe
     if (d + LAZY_MARGIN < alpha || d - LAZY_MARGIN > beta) return d;
-
-    const PawnScores pawns = load_pawn_structure();
-    const int score[2] = {position.total_material[WHITE] + pawns.score[WHITE] +
-                              pieces_score(WHITE, pawns.king_shelter_penalty[WHITE]),
-                          position.total_material[BLACK] + pawns.score[BLACK] +
-                              pieces_score(BLACK, pawns.king_shelter_penalty[BLACK])};
-    return score[position.side_to_move] - score[position.opponent_side];
+    return evaluate_in_full();
 }

@@ -2,6 +2,9 @@
 // files and the seventh rank, and king safety or king centralisation.
 #pragma once
 
+#include "board/types.h"
+#include "eval/pawn_cache.h"
+
 // Material alone answers when the balance lies this far outside the window.
 constexpr int LAZY_MARGIN = 200;
 // A king is scored for safety while the enemy has more piece material than
@@ -20,8 +23,23 @@ extern const int king_endgame_pst[64];
 
 // Static score of the current position, in centipawns for the side to move.
 // alpha and beta are the caller's window and serve only the lazy exit, whose
-// result is the material balance, unclipped.
+// result is the material balance, unclipped; past it, evaluate_in_full().
 int evaluate(int alpha, int beta);
-// The same score by scanning the board and working out the pawn structure
-// afresh: the plain version evaluate is tested against.
-int evaluate_by_scan(int alpha, int beta);
+// The score without the lazy exit: the terms below summed for each side, the
+// side to move's sum less the other's.
+int evaluate_in_full();
+// The same by scanning the board and working out the pawn structure afresh:
+// the plain version evaluate_in_full is tested against.
+int evaluate_in_full_by_scan();
+
+// The terms of the full score, each for one side, in centipawns; `pawns` is
+// load_pawn_structure() of the same position.
+int material_term(Side side);
+// knights and bishops on their squares
+int piece_square_term(Side side);
+// each pawn's square value, doubled, isolated, backward and passed
+int pawn_structure_term(Side side, const PawnScores& pawns);
+// rooks on files without pawns and on the seventh rank
+int rook_term(Side side);
+// king safety, or the endgame square table once little enemy material is left
+int king_term(Side side, const PawnScores& pawns);

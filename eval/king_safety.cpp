@@ -1,7 +1,6 @@
 #include "eval/king_safety.h"
 
 #include "board/position.h"
-#include "eval/pawns.h"
 
 // clang-format off
 const int king_midgame_pst[64] = {
@@ -23,18 +22,15 @@ constexpr int FILE_D = 3;
 constexpr int FILE_E = 4;
 constexpr int FILE_F = 5;
 
-// Rank of a pawn on the row counted from its own side's first rank.
-int relative_rank(Side side, int row) { return side == WHITE ? 8 - row : row + 1; }
-
 }  // namespace
 
-int king_shelter_penalty(Side side, int f) {
-    const Side enemy = side ^ 1;
+int king_shelter_penalty(Side side, int f, const PawnFiles& files) {
+    const std::int8_t* own_count = files.count[side];
+    const std::int8_t* enemy_count = files.count[side ^ 1];
     int penalty = 0;
     if (f == FILE_D || f == FILE_E) {
         for (int i = f; i <= f + 2; ++i)
-            if (file_pawn_count[side][i] == 0 && file_pawn_count[enemy][i] == 0)
-                penalty += CENTRE_OPEN_FILE_PENALTY;
+            if (own_count[i] == 0 && enemy_count[i] == 0) penalty += CENTRE_OPEN_FILE_PENALTY;
         return penalty;
     }
     // files a to c or f to h; c and f are the inner files
@@ -43,17 +39,17 @@ int king_shelter_penalty(Side side, int f) {
     for (int file = first_file; file < first_file + 3; ++file) {
         const int i = file + 1;
         const int inner = file == inner_file;
-        if (file_pawn_count[side][i] != 0) {
-            const int rank = relative_rank(side, rear_pawn_row[side][i]);
+        if (own_count[i] != 0) {
+            const int rank = files.rear_rank[side][i];
             if (rank == 3)
                 penalty += SHELTER_PENALTY_RANK_3[inner];
             else if (rank >= 4)
                 penalty += SHELTER_PENALTY_ADVANCED[inner];
-        } else if (file_pawn_count[enemy][i] == 0) {
+        } else if (enemy_count[i] == 0) {
             penalty += SHELTER_PENALTY_OPEN_FILE[inner];
         }
-        if (file_pawn_count[enemy][i] != 0) {
-            const int rank = relative_rank(enemy, rear_pawn_row[enemy][i]);
+        if (enemy_count[i] != 0) {
+            const int rank = files.rear_rank[side ^ 1][i];
             if (rank == 4)
                 penalty += STORM_PENALTY_RANK_4;
             else if (rank >= 5)
@@ -64,16 +60,7 @@ int king_shelter_penalty(Side side, int f) {
 }
 
 // whole steps only: the factor is rounded down before it scales the score
-int scale_king_safety(Side side, int table_value, int shelter_penalty) {
-    return (table_value - shelter_penalty) *
+int king_safety(Side side, Square s, int shelter_penalty) {
+    return (king_midgame_pst[relative_square(side, s)] - shelter_penalty) *
            (position.piece_material[side ^ 1] / KING_SAFETY_MATERIAL_STEP);
-}
-
-int white_king_safety(Square s) {
-    return scale_king_safety(WHITE, king_midgame_pst[s], king_shelter_penalty(WHITE, file_of(s)));
-}
-
-int black_king_safety(Square s) {
-    return scale_king_safety(BLACK, king_midgame_pst[(s ^ 56)],
-                             king_shelter_penalty(BLACK, file_of(s)));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "board/types.h"
+#include "eval/pawns.h"
 
 // Shelter penalties on a wing file, indexed [0] for an outer (edge-side) file
 // and [1] for the inner file nearer the centre.
@@ -21,19 +22,15 @@ constexpr int KING_SAFETY_MATERIAL_STEP = 600;
 // Middle-game king square values, from white's point of view.
 extern const int king_midgame_pst[64];
 
-// Scaled safety score of the white (black) king on the square; the pawn file
-// tables must be current.
-int white_king_safety(Square s);
-int black_king_safety(Square s);
-
 // The files whose shelter is judged alike: a to c, d, e, and f to h.
 constexpr int KING_FILE_GROUPS = 4;
 constexpr int king_file_group(int file) { return file < 3 ? 0 : file > 4 ? 3 : file - 2; }
 // A file of each group, a to c first.
 constexpr int KING_GROUP_FILE[KING_FILE_GROUPS] = {0, 3, 4, 5};
+
 // What the shelter, the enemy's pawn storm and the open files take from the
-// king of `side` on `file`, before scaling; the pawn file tables must be current.
-int king_shelter_penalty(Side side, int file);
-// The king's table value less its shelter penalty, scaled by the enemy's
-// piece material: the king safety score.
-int scale_king_safety(Side side, int table_value, int shelter_penalty);
+// king of `side` on `file` in the structure `files`, before scaling.
+int king_shelter_penalty(Side side, int file, const PawnFiles& files);
+// The safety score of the king of `side` on s: its table value less its
+// shelter penalty, scaled by the enemy's piece material.
+int king_safety(Side side, Square s, int shelter_penalty);

@@ -1,7 +1,6 @@
 #include "eval/pawns.h"
 
 #include "board/position.h"
-#include "eval/king_safety.h"
 
 // clang-format off
 // The centre pawns are pushed out of the way of the bishops early.
@@ -17,113 +16,49 @@ const int pawn_pst[64] = {
 };
 // clang-format on
 
-std::int8_t file_pawn_count[2][10];
-std::int8_t rear_pawn_row[2][10];
-
-void build_pawn_file_tables() {
-    for (int i = 0; i < 10; ++i) {
-        file_pawn_count[WHITE][i] = 0;
-        file_pawn_count[BLACK][i] = 0;
-        rear_pawn_row[WHITE][i] = WHITE_NO_PAWN_ROW;
-        rear_pawn_row[BLACK][i] = BLACK_NO_PAWN_ROW;
+PawnFiles pawn_files() {
+    PawnFiles files;
+    for (Side side = WHITE; side <= BLACK; ++side) {
+        for (int i = 0; i < 10; ++i) {
+            files.count[side][i] = 0;
+            files.rear_rank[side][i] = NO_PAWN_RANK;
+        }
     }
-    if (position.pawn_material[WHITE] == 0 && position.pawn_material[BLACK] == 0) return;
+    if (position.pawn_material[WHITE] == 0 && position.pawn_material[BLACK] == 0) return files;
     for (Side side = WHITE; side <= BLACK; ++side) {
         for (const Square s : position.pawn_squares[side]) {
             if (s == NO_SQUARE) continue;
             const int i = file_of(s) + 1;
-            const int r = row_of(s);
-            ++file_pawn_count[side][i];
-            // white's rearmost pawn has the largest row, black's the smallest
-            if (side == WHITE ? rear_pawn_row[side][i] < r : rear_pawn_row[side][i] > r)
-                rear_pawn_row[side][i] = static_cast<std::int8_t>(r);
+            const int rank = relative_rank(side, s);
+            ++files.count[side][i];
+            if (rank < files.rear_rank[side][i])
+                files.rear_rank[side][i] = static_cast<std::int8_t>(rank);
         }
     }
+    return files;
 }
 
-int score_white_pawn(Square s) {
+int pawn_score(Side side, Square s, const PawnFiles& files) {
     const int i = file_of(s) + 1;
-    const int r = row_of(s);
-    int score = pawn_pst[s];
-    // another white pawn behind this one on its file
-    if (rear_pawn_row[WHITE][i] > r) score -= DOUBLED_PAWN_PENALTY;
-    if (file_pawn_count[WHITE][i - 1] == 0 && file_pawn_count[WHITE][i + 1] == 0)
+    const int rank = relative_rank(side, s);
+    const std::int8_t* own_count = files.count[side];
+    const std::int8_t* own_rear = files.rear_rank[side];
+    const std::int8_t* enemy_rear = files.rear_rank[side ^ 1];
+    int score = pawn_pst[relative_square(side, s)];
+    // another pawn of its own behind it on its file
+    if (own_rear[i] < rank) score -= DOUBLED_PAWN_PENALTY;
+    if (own_count[i - 1] == 0 && own_count[i + 1] == 0) {
         score -= ISOLATED_PAWN_PENALTY;
-    else if (rear_pawn_row[WHITE][i - 1] < r && rear_pawn_row[WHITE][i + 1] < r)
+    } else if (own_rear[i - 1] > rank && own_rear[i + 1] > rank) {
+        // no pawn of its own level with it or behind it on either neighbouring file
         score -= BACKWARD_PAWN_PENALTY;
-    // no black pawn in front of it on its own or a neighbouring file
-    if (rear_pawn_row[BLACK][i - 1] >= r && rear_pawn_row[BLACK][i] >= r &&
-        rear_pawn_row[BLACK][i + 1] >= r)
-        score += PASSED_PAWN_BONUS_PER_RANK * (7 - r);
+    }
+    // No enemy pawn in front of it on its own or a neighbouring file: counted
+    // from the enemy's end, where this pawn stands on 9 - rank, the enemy's
+    // rearmost pawn on each of them stands level with it or higher.
+    const int rank_from_enemy = 9 - rank;
+    if (enemy_rear[i - 1] >= rank_from_enemy && enemy_rear[i] >= rank_from_enemy &&
+        enemy_rear[i + 1] >= rank_from_enemy)
+        score += PASSED_PAWN_BONUS_PER_RANK * (rank - 1);
     return score;
-}
-
-int score_black_pawn(Square s) {
-    const int i = file_of(s) + 1;
-    const int r = row_of(s);
-    int score = pawn_pst[(s ^ 56)];
-    // another black pawn behind this one on its file
-    if (rear_pawn_row[BLACK][i] < r) score -= DOUBLED_PAWN_PENALTY;
-    if (file_pawn_count[BLACK][i - 1] == 0 && file_pawn_count[BLACK][i + 1] == 0)
-        score -= ISOLATED_PAWN_PENALTY;
-    else if (rear_pawn_row[BLACK][i - 1] > r && rear_pawn_row[BLACK][i + 1] > r)
-        score -= BACKWARD_PAWN_PENALTY;
-    // no white pawn in front of it on its own or a neighbouring file
-    if (rear_pawn_row[WHITE][i - 1] <= r && rear_pawn_row[WHITE][i] <= r &&
-        rear_pawn_row[WHITE][i + 1] <= r)
-        score += PASSED_PAWN_BONUS_PER_RANK * r;
-    return score;
-}
-
-namespace {
-
-// 2^14 entries of one cache line each: 1 MiB, the whole cache.
-constexpr int PAWN_CACHE_BITS = 14;
-
-struct alignas(64) PawnCacheEntry {
-    Bitboard pawns[2];
-    std::int16_t scores[2];  // a side's pawns score within a few thousand
-    std::int16_t king_shelter_penalty[2][KING_FILE_GROUPS];
-    bool filled;
-};
-static_assert(sizeof(PawnCacheEntry) == 64);
-
-PawnCacheEntry pawn_cache[1 << PAWN_CACHE_BITS];
-
-std::uint32_t pawn_cache_index(Bitboard white, Bitboard black) {
-    const Bitboard mixed = (white * 0x9E3779B97F4A7C15ull) ^ (black * 0xC2B2AE3D27D4EB4Full);
-    return static_cast<std::uint32_t>(mixed >> (64 - PAWN_CACHE_BITS));
-}
-
-void work_out(PawnCacheEntry& entry) {
-    build_pawn_file_tables();
-    int white = 0;
-    int black = 0;
-    for (const Square s : position.pawn_squares[WHITE])
-        if (s != NO_SQUARE) white += score_white_pawn(s);
-    for (const Square s : position.pawn_squares[BLACK])
-        if (s != NO_SQUARE) black += score_black_pawn(s);
-    entry.pawns[WHITE] = position.pawn_sets[WHITE];
-    entry.pawns[BLACK] = position.pawn_sets[BLACK];
-    entry.scores[WHITE] = static_cast<std::int16_t>(white);
-    entry.scores[BLACK] = static_cast<std::int16_t>(black);
-    for (Side side = WHITE; side <= BLACK; ++side)
-        for (int group = 0; group < KING_FILE_GROUPS; ++group)
-            entry.king_shelter_penalty[side][group] =
-                static_cast<std::int16_t>(king_shelter_penalty(side, KING_GROUP_FILE[group]));
-    entry.filled = true;
-}
-
-}  // namespace
-
-PawnScores load_pawn_structure() {
-    PawnCacheEntry& entry =
-        pawn_cache[pawn_cache_index(position.pawn_sets[WHITE], position.pawn_sets[BLACK])];
-    if (!entry.filled || entry.pawns[WHITE] != position.pawn_sets[WHITE] ||
-        entry.pawns[BLACK] != position.pawn_sets[BLACK])
-        work_out(entry);
-    return {
-        {entry.scores[WHITE], entry.scores[BLACK]},
-        {entry.king_shelter_penalty[WHITE][king_file_group(file_of(position.king_square[WHITE]))],
-         entry.king_shelter_penalty[BLACK][king_file_group(file_of(position.king_square[BLACK]))]}};
 }

@@ -12,36 +12,34 @@ constexpr int BACKWARD_PAWN_PENALTY = 8;
 // A passed pawn earns this much for each rank it has advanced from its start.
 constexpr int PASSED_PAWN_BONUS_PER_RANK = 20;
 
-// Rearmost-pawn row of a file a side has no pawn on: one row beyond the far
-// end of the board in that side's direction of advance.
-constexpr int WHITE_NO_PAWN_ROW = -1;
-constexpr int BLACK_NO_PAWN_ROW = 8;
+// The square s seen from the side's own end: itself for white, its rank mirror
+// for black. Every square table of the evaluation is written from white's view.
+constexpr Square relative_square(Side side, Square s) { return side == WHITE ? s : s ^ 56; }
+// The rank of s counted from the side's own first rank: a pawn on its start
+// square stands on relative rank 2.
+constexpr int relative_rank(Side side, Square s) {
+    return side == WHITE ? 8 - row_of(s) : row_of(s) + 1;
+}
+
+// The relative rank of the rearmost pawn on a file without pawns: one beyond
+// the far end of the board, as if its pawn were further up than any real one.
+constexpr int NO_PAWN_RANK = 9;
 
 // Piece-square values of a pawn, from white's point of view.
 extern const int pawn_pst[64];
 
-// Small counts and rows, kept in bytes so that a cached structure is one cache line.
-// Indexed by [side][file + 1]; indices 0 and 9 are empty files beyond the
-// edges, so an a- or h-file pawn needs no bounds test for its neighbours.
-extern std::int8_t file_pawn_count[2][10];
-// Row of the side's rearmost pawn on the file: the largest row for white, the
-// smallest for black; WHITE_NO_PAWN_ROW / BLACK_NO_PAWN_ROW on a file without one.
-extern std::int8_t rear_pawn_row[2][10];
-
-// Rewrites both file tables from the pawn lists.
-void build_pawn_file_tables();
-
-// What the pawns give each side, indexed by side: the summed pawn scores, and
-// the shelter penalty of the side's king on the file it stands on.
-struct PawnScores {
-    int score[2];
-    int king_shelter_penalty[2];
+// Where each side's pawns stand, file by file: the pawn facts of one position,
+// read by the pawn scores, king safety and the pawn cache. Small counts and
+// ranks in bytes; indexed [side][file + 1], where indices 0 and 9 are empty
+// files beyond the edges, so an a- or h-file pawn needs no bounds test for its
+// neighbours.
+struct PawnFiles {
+    std::int8_t count[2][10];
+    // relative rank of the side's rearmost pawn on the file, NO_PAWN_RANK if none
+    std::int8_t rear_rank[2][10];
 };
-// What build_pawn_file_tables, score_white_pawn / score_black_pawn over every
-// pawn and king_shelter_penalty give, kept in a small table keyed by the exact
-// pawn sets, so that a structure met again is not worked out again. The file
-// tables are those of the current pawns only after a structure is worked out.
-PawnScores load_pawn_structure();
-// Score of the white (black) pawn on the square; the file tables must be current.
-int score_white_pawn(Square s);
-int score_black_pawn(Square s);
+
+// The file facts of the current position's pawns.
+PawnFiles pawn_files();
+// Score of the pawn of `side` on s in the structure `files`.
+int pawn_score(Side side, Square s, const PawnFiles& files);

@@ -265,37 +265,32 @@ TEST(EvalPawns, PawnScores) {
     };
     for (const PawnCase& c : cases) {
         load(c.fen);
-        build_pawn_file_tables();
         const Square s = square_named(c.square);
         ASSERT_EQ(position.board_piece[s], PAWN) << c.fen << " " << c.square;
-        const int score =
-            position.board_color[s] == WHITE ? score_white_pawn(s) : score_black_pawn(s);
-        EXPECT_EQ(score, c.expected) << c.fen << " " << c.square;
+        EXPECT_EQ(pawn_score(position.board_color[s], s, pawn_files()), c.expected)
+            << c.fen << " " << c.square;
     }
 }
 
 TEST(EvalPawns, InitialPawnsScoreTheirTableValues) {
     load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    build_pawn_file_tables();
+    const PawnFiles files = pawn_files();
     int sum[2] = {0, 0};
     for (Side side = WHITE; side <= BLACK; ++side)
-        for (const Square s : position.pawn_squares[side])
-            sum[side] += side == WHITE ? score_white_pawn(s) : score_black_pawn(s);
+        for (const Square s : position.pawn_squares[side]) sum[side] += pawn_score(side, s, files);
     EXPECT_EQ(sum[WHITE], -100);
     EXPECT_EQ(sum[BLACK], -100);
 }
 
-// Without pawns the fill is skipped, and the tables must still hold their reset values.
-TEST(EvalPawns, FileTablesWithoutPawnsHoldResetValues) {
-    load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    build_pawn_file_tables();
+// Without pawns the fill is skipped, and the files must still hold their empty values.
+TEST(EvalPawns, FilesWithoutPawnsAreEmpty) {
     load("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
-    build_pawn_file_tables();
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(file_pawn_count[WHITE][i], 0) << i;
-        EXPECT_EQ(file_pawn_count[BLACK][i], 0) << i;
-        EXPECT_EQ(rear_pawn_row[WHITE][i], -1) << i;
-        EXPECT_EQ(rear_pawn_row[BLACK][i], 8) << i;
+    const PawnFiles files = pawn_files();
+    for (Side side = WHITE; side <= BLACK; ++side) {
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(files.count[side][i], 0) << side << " " << i;
+            EXPECT_EQ(files.rear_rank[side][i], NO_PAWN_RANK) << side << " " << i;
+        }
     }
 }
 
@@ -361,10 +356,9 @@ TEST(EvalKingSafety, KingScores) {
         load(c.fen);
         if (c.opponent_piece_material != NO_OVERRIDE)
             position.piece_material[c.side ^ 1] = c.opponent_piece_material;
-        build_pawn_file_tables();
         const Square s = position.king_square[c.side];
-        const int score = c.side == WHITE ? white_king_safety(s) : black_king_safety(s);
-        EXPECT_EQ(score, c.expected) << c.fen;
+        const int penalty = king_shelter_penalty(c.side, file_of(s), pawn_files());
+        EXPECT_EQ(king_safety(c.side, s, penalty), c.expected) << c.fen;
     }
 }
 

@@ -6,7 +6,6 @@
 // board scan that works the pawns out afresh.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -19,7 +18,6 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "eval/eval.h"
-#include "eval/pawns.h"
 #include "tests/perft_table.h"
 
 namespace {
@@ -41,19 +39,9 @@ std::vector<ScoredMove> list_of(void (*generate)()) {
 }
 
 // Both generators, with killers and history in play, the legality of every
-// move by both tests, and both evaluations; returns the legal moves.
+// move by both tests, and both full evaluations; returns the legal moves.
 std::vector<Move> compare_here(std::mt19937& random) {
-    const int windows[][2] = {{-MATE_SCORE, MATE_SCORE}, {-50, 50}, {300, 301}, {-400, -399}};
-    for (const auto& window : windows) {
-        // file tables left by some other position, as the search leaves them
-        std::fill(&file_pawn_count[0][0], &file_pawn_count[0][0] + 20,
-                  static_cast<std::int8_t>(random() % 3));
-        std::fill(&rear_pawn_row[0][0], &rear_pawn_row[0][0] + 20,
-                  static_cast<std::int8_t>(random() % 8));
-        const int fast = evaluate(window[0], window[1]);
-        EXPECT_EQ(fast, evaluate_by_scan(window[0], window[1]))
-            << "window " << window[0] << " " << window[1];
-    }
+    EXPECT_EQ(evaluate_in_full(), evaluate_in_full_by_scan());
     std::vector<Move> legal;
     using Generator = void (*)();
     const std::pair<Generator, Generator> generators[] = {
