@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <random>
 #include <string>
@@ -16,6 +17,7 @@
 #include "board/position.h"
 #include "eval/king_safety.h"
 #include "eval/material.h"
+#include "eval/pawn_cache.h"
 #include "eval/pawns.h"
 
 namespace {
@@ -152,8 +154,25 @@ TEST(Evaluate, WorkedPositions) {
 
 // ---- colour symmetry ----
 
+constexpr int TERMS = 5;
+// Every term of the full score for each side, [term][side].
+using Terms = std::array<std::array<int, 2>, TERMS>;
+
+Terms terms_here() {
+    const PawnScores pawns = load_pawn_structure();
+    Terms terms;
+    for (Side side = WHITE; side <= BLACK; ++side) {
+        const int row[TERMS] = {material_term(side), piece_square_term(side),
+                                pawn_structure_term(side, pawns), rook_term(side),
+                                king_term(side, pawns)};
+        for (int term = 0; term < TERMS; ++term) terms[term][side] = row[term];
+    }
+    return terms;
+}
+
 struct Sample {
     int score;
+    Terms terms;
     std::string mirror_fen;
     std::string other_side_fen;
 };
@@ -162,7 +181,7 @@ void record(std::vector<Sample>& samples) {
     std::string other_side = fen_of_position(false);
     other_side[other_side.find(position.side_to_move == WHITE ? " w " : " b ") + 1] =
         position.side_to_move == WHITE ? 'b' : 'w';
-    samples.push_back({evaluate(-WIDE, WIDE), fen_of_position(true), other_side});
+    samples.push_back({evaluate(-WIDE, WIDE), terms_here(), fen_of_position(true), other_side});
 }
 
 void walk(int depth, std::vector<Sample>& samples) {
@@ -193,8 +212,9 @@ void playout(std::mt19937& random, int length, std::vector<Sample>& samples) {
     }
 }
 
-// The colour-mirrored position scores the same, and the same board with the
-// other side to move scores the negation.
+// The colour-mirrored position scores the same, each term of a side there
+// equal to the term of the other side here; the same board with the other
+// side to move scores the negation, with the same terms.
 TEST(Evaluate, ColourMirrorAndSideToMove) {
     struct Start {
         const char* fen;
@@ -220,8 +240,14 @@ TEST(Evaluate, ColourMirrorAndSideToMove) {
     for (const Sample& sample : samples) {
         load(sample.mirror_fen);
         EXPECT_EQ(evaluate(-WIDE, WIDE), sample.score) << sample.mirror_fen;
+        const Terms mirrored = terms_here();
+        for (int term = 0; term < TERMS; ++term)
+            for (Side side = WHITE; side <= BLACK; ++side)
+                EXPECT_EQ(mirrored[term][side], sample.terms[term][side ^ 1])
+                    << sample.mirror_fen << " term " << term << " side " << side;
         load(sample.other_side_fen);
         EXPECT_EQ(evaluate(-WIDE, WIDE), -sample.score) << sample.other_side_fen;
+        EXPECT_EQ(terms_here(), sample.terms) << sample.other_side_fen;
     }
 }
 
