@@ -134,11 +134,3 @@ int evaluate_in_full_by_scan() {
     }
     return score[position.side_to_move] - score[position.opponent_side];
 }
-
-int evaluate(int alpha, int beta) {
-    const int d = position.total_material[position.side_to_move] -
-                  position.total_material[position.opponent_side];
-    // d + margin < alpha rather than d < alpha - margin: a window at the limits of int stays safe
-    if (d + LAZY_MARGIN < alpha || d - LAZY_MARGIN > beta) return d;
-    return evaluate_in_full();
-}

@@ -2,6 +2,7 @@
 // files and the seventh rank, and king safety or king centralisation.
 #pragma once
 
+#include "board/position.h"
 #include "board/types.h"
 #include "eval/pawn_cache.h"
 
@@ -21,13 +22,21 @@ extern const int knight_pst[64];
 extern const int bishop_pst[64];
 extern const int king_endgame_pst[64];
 
-// Static score of the current position, in centipawns for the side to move.
-// alpha and beta are the caller's window and serve only the lazy exit, whose
-// result is the material balance, unclipped; past it, evaluate_in_full().
-int evaluate(int alpha, int beta);
 // The score without the lazy exit: the terms below summed for each side, the
 // side to move's sum less the other's.
 int evaluate_in_full();
+
+// Static score of the current position, in centipawns for the side to move.
+// alpha and beta are the caller's window and serve only the lazy exit, whose
+// result is the material balance, unclipped; past it, evaluate_in_full().
+// Inline, so that the searches test the window before they make a call.
+inline int evaluate(int alpha, int beta) {
+    const int d = position.total_material[position.side_to_move] -
+                  position.total_material[position.opponent_side];
+    // d + margin < alpha rather than d < alpha - margin: a window at the limits of int stays safe
+    if (d + LAZY_MARGIN < alpha || d - LAZY_MARGIN > beta) return d;
+    return evaluate_in_full();
+}
 // The same by scanning the board and working out the pawn structure afresh:
 // the plain version evaluate_in_full is tested against.
 int evaluate_in_full_by_scan();
