@@ -41,14 +41,7 @@ Move find_move(const std::string& text) {
     return 0;
 }
 
-// The key tables are filled once per test program.
-void ensure_keys() {
-    static const bool drawn = (init_keys(), true);
-    (void)drawn;
-}
-
 void load(const char* fen) {
-    ensure_keys();
     ASSERT_TRUE(load_fen(fen)) << fen;
 }
 
@@ -63,7 +56,6 @@ bool pawn_listed(Side side, Square s) {
 class BoardFixture : public ::testing::Test {
    protected:
     void SetUp() override {
-        ensure_keys();
         ordering = OrderingTables{};
     }
 };
@@ -660,7 +652,6 @@ TEST_F(BoardMakeMove, EnPassantRemovesThePawnBehindTheDestination) {
 }
 
 TEST_F(BoardMakeMove, NewGameMatchesTheStartPosition) {
-    ensure_keys();
     new_game();
     compute_position_key();
     const PositionState fresh = capture_state();

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "board/fen.h"
-#include "board/keys.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
@@ -94,7 +93,6 @@ std::vector<Move> compare_here(std::mt19937& random) {
 class FastPaths : public ::testing::Test {
    protected:
     void SetUp() override {
-        init_keys();
         ordering = OrderingTables{};
     }
     void TearDown() override { ordering = OrderingTables{}; }
