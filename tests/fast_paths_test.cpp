@@ -19,6 +19,7 @@
 #include "board/position.h"
 #include "eval/eval.h"
 #include "eval/pawns.h"
+#include "search/movepick.h"
 #include "tests/perft_table.h"
 
 namespace {
@@ -36,6 +37,7 @@ std::vector<std::string> starts() {
 
 std::vector<ScoredMove> list_of(void (*generate)()) {
     generate();
+    score_moves();
     return {move_stack + ply_move_start[ply], move_stack + ply_move_end[ply]};
 }
 

@@ -19,7 +19,7 @@
 #include "board/position.h"
 #include "protocol/cecp/thinking.h"
 #include "search/limits.h"
-#include "search/movepick.h"
+#include "search/pv.h"
 #include "search/think.h"
 #include "search/timecontrol.h"
 #include "search/tt.h"
