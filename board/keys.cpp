@@ -4,12 +4,6 @@
 
 #include "board/position.h"
 
-std::uint32_t piece_square_key[2][7][64];
-std::uint32_t ep_square_key[64];
-std::uint32_t castle_right_key[4];
-std::uint32_t castle_rights_key[16];
-std::uint32_t white_to_move_key;
-
 namespace {
 
 constexpr int RNG_WORDS = 55;
@@ -31,49 +25,72 @@ constexpr std::array<std::uint32_t, RNG_WORDS> rng_seed_state = make_seed_state(
 static_assert(rng_seed_state[0] == 0x92CA2F0Eu && rng_seed_state[1] == 0x3CD6E3F3u &&
               rng_seed_state[54] == 0x1DB71420u);
 
-std::uint32_t rng_state[RNG_WORDS];
-int rng_j;
-int rng_k;
-bool rng_unseeded = true;
+// The additive generator with lags 24 and 55, counting down from the end of its words.
+struct AdditiveGenerator {
+    std::array<std::uint32_t, RNG_WORDS> state = rng_seed_state;
+    int j = 23;
+    int k = 54;
+
+    constexpr std::uint32_t next() {
+        state[k] += state[j];
+        const std::uint32_t result = state[k];
+        if (--j < 0) j = RNG_WORDS - 1;
+        if (--k < 0) k = RNG_WORDS - 1;
+        return result;
+    }
+    // Every other word: a key takes the second of two.
+    constexpr std::uint32_t next_key() {
+        next();
+        return next();
+    }
+};
+
+struct KeyTables {
+    std::array<std::array<SquareKeys, 7>, 2> piece_square{};
+    SquareKeys ep_square{};
+    std::array<std::uint32_t, 4> castle_right{};
+    std::array<std::uint32_t, 16> castle_rights{};
+    std::uint32_t white_to_move = 0;
+};
+
+// The order of the draws fixes which value lands where: the two sides
+// interleaved square by square, kind after kind; then the en-passant squares,
+// the castling rights and the side to move.
+constexpr KeyTables draw_keys() {
+    AdditiveGenerator generator;
+    KeyTables keys;
+    for (PieceType piece = PAWN; piece <= KING; ++piece)
+        for (Square s = 0; s < 64; ++s) {
+            keys.piece_square[WHITE][piece][s] = generator.next_key();
+            keys.piece_square[BLACK][piece][s] = generator.next_key();
+        }
+    for (Square s = 0; s < 64; ++s) keys.ep_square[s] = generator.next_key();
+    for (int bit = 0; bit < 4; ++bit) keys.castle_right[bit] = generator.next_key();
+    for (int rights = 0; rights < 16; ++rights)
+        for (int bit = 0; bit < 4; ++bit)
+            if (rights & (1 << bit)) keys.castle_rights[rights] ^= keys.castle_right[bit];
+    keys.white_to_move = generator.next_key();
+    return keys;
+}
+
+constexpr KeyTables keys = draw_keys();
+// Values the tables have always held: the keys of every stored game and table entry.
+static_assert(keys.piece_square[WHITE][PAWN][0] == 0x505CDA67u &&
+              keys.piece_square[BLACK][PAWN][0] == 0xB44CA0C4u &&
+              keys.piece_square[WHITE][QUEEN][27] == 0x9B531D5Cu &&
+              keys.piece_square[BLACK][KING][63] == 0x946ABB43u);
+static_assert(keys.ep_square[0] == 0xFFF1B07Bu && keys.ep_square[63] == 0x7E6EF6CEu);
+static_assert(keys.castle_right[0] == 0x9D11634Bu && keys.castle_right[3] == 0x0B72E095u &&
+              keys.castle_rights[15] == 0xC0309E15u);
+static_assert(keys.white_to_move == 0xF05930A0u);
 
 }  // namespace
 
-std::uint32_t next_random() {
-    if (rng_unseeded) {
-        for (int i = 0; i < RNG_WORDS; ++i) rng_state[i] = rng_seed_state[i];
-        rng_unseeded = false;
-        rng_j = 23;
-        rng_k = 54;
-    }
-    rng_state[rng_k] += rng_state[rng_j];
-    const std::uint32_t result = rng_state[rng_k];
-    if (--rng_j < 0) rng_j = RNG_WORDS - 1;
-    if (--rng_k < 0) rng_k = RNG_WORDS - 1;
-    return result;
-}
-
-std::uint32_t next_key_random() {
-    next_random();
-    return next_random();
-}
-
-void init_keys() {
-    // The generator starts afresh, so every call fills the same tables.
-    rng_unseeded = true;
-    for (PieceType piece = PAWN; piece <= KING; ++piece)
-        for (Square s = 0; s < 64; ++s) {
-            piece_square_key[WHITE][piece][s] = next_key_random();
-            piece_square_key[BLACK][piece][s] = next_key_random();
-        }
-    for (Square s = 0; s < 64; ++s) ep_square_key[s] = next_key_random();
-    for (int bit = 0; bit < 4; ++bit) castle_right_key[bit] = next_key_random();
-    for (int rights = 0; rights < 16; ++rights) {
-        castle_rights_key[rights] = 0;
-        for (int bit = 0; bit < 4; ++bit)
-            if (rights & (1 << bit)) castle_rights_key[rights] ^= castle_right_key[bit];
-    }
-    white_to_move_key = next_key_random();
-}
+constexpr std::array<std::array<SquareKeys, 7>, 2> piece_square_key = keys.piece_square;
+constexpr SquareKeys ep_square_key = keys.ep_square;
+constexpr std::array<std::uint32_t, 4> castle_right_key = keys.castle_right;
+constexpr std::array<std::uint32_t, 16> castle_rights_key = keys.castle_rights;
+constexpr std::uint32_t white_to_move_key = keys.white_to_move;
 
 void compute_position_key() {
     std::uint32_t key = 0;

@@ -1,21 +1,23 @@
 // Position keys: XOR of fixed random values for the position's features,
-// drawn once from an additive lagged-Fibonacci generator with a fixed seed.
+// drawn from an additive lagged-Fibonacci generator with a fixed seed when
+// the program is compiled, so they are the same in every run.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "board/types.h"
 
-extern std::uint32_t piece_square_key[2][7][64];
-extern std::uint32_t ep_square_key[64];
-extern std::uint32_t castle_right_key[4];
+using SquareKeys = std::array<std::uint32_t, 64>;
+
+// A piece of a side and kind on a square; the rows of EMPTY are 0.
+extern const std::array<std::array<SquareKeys, 7>, 2> piece_square_key;
+extern const SquareKeys ep_square_key;
+// One per castling right, in bit order.
+extern const std::array<std::uint32_t, 4> castle_right_key;
 // The XOR of castle_right_key over the bits of each set of rights.
-extern std::uint32_t castle_rights_key[16];
-extern std::uint32_t white_to_move_key;
+extern const std::array<std::uint32_t, 16> castle_rights_key;
+extern const std::uint32_t white_to_move_key;
 
 // Recomputes `position_key` from scratch.
 void compute_position_key();
-// Fills the key tables; called once at start-up.
-void init_keys();
-std::uint32_t next_key_random();
-std::uint32_t next_random();

@@ -28,10 +28,8 @@ void push_move(Square from, Square to, int flags) {
     if (position.board_color[to] != EMPTY)
         entry.score =
             CAPTURE_SCORE_BASE + 8 * position.board_piece[to] - position.board_piece[from];
-    else if (entry.move == ordering.killer_move[ply])
-        entry.score = KILLER_SCORE;
     else
-        entry.score = ordering.history_score[from][to];
+        entry.score = QUIET_SCORE;
 }
 
 static void push_pawn_captures(Square i) {
@@ -153,20 +151,16 @@ void generate_captures_by_scan() {
 
 namespace {
 
-// Writes moves behind the current ply's list start; the ordering inputs are
-// read once per list.
+// Writes moves behind the current ply's list start.
 struct MoveWriter {
     ScoredMove* out;
-    Move killer;
-    const int (*history)[64];
 
     void capture(Square from, Square to, int flags) {
         *out++ = {encode_move(from, to, 0, flags),
                   CAPTURE_SCORE_BASE + 8 * position.board_piece[to] - position.board_piece[from]};
     }
     void quiet(Square from, Square to, int flags) {
-        const Move move = encode_move(from, to, 0, flags);
-        *out++ = {move, move == killer ? KILLER_SCORE : history[from][to]};
+        *out++ = {encode_move(from, to, 0, flags), QUIET_SCORE};
     }
     void promotions(Square from, Square to, int flags) {
         for (PieceType promotion = KNIGHT; promotion <= QUEEN; ++promotion)
@@ -184,9 +178,7 @@ struct MoveWriter {
     }
 };
 
-MoveWriter start_list() {
-    return {move_stack + ply_move_start[ply], ordering.killer_move[ply], ordering.history_score};
-}
+MoveWriter start_list() { return {move_stack + ply_move_start[ply]}; }
 
 void finish_list(const MoveWriter& writer) {
     ply_move_end[ply] = static_cast<int>(writer.out - move_stack);

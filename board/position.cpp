@@ -14,7 +14,6 @@ UndoRecord game_history[GAME_HISTORY_SIZE];
 ScoredMove move_stack[MOVE_STACK_SIZE];
 int ply_move_start[MAX_PLY + 1];
 int ply_move_end[MAX_PLY + 1];
-OrderingTables ordering;
 
 const int piece_value[6] = {100, 300, 325, 500, 900, 0};
 

@@ -1,5 +1,5 @@
-// The one position the engine works on, the game record, the per-ply move
-// lists and the ordering tables, with the constant board tables.
+// The one position the engine works on, the game record and the per-ply move
+// lists, with the constant board tables.
 #pragma once
 
 #include <cstdint>
@@ -58,14 +58,6 @@ extern UndoRecord game_history[GAME_HISTORY_SIZE];
 extern ScoredMove move_stack[MOVE_STACK_SIZE];
 extern int ply_move_start[MAX_PLY + 1];
 extern int ply_move_end[MAX_PLY + 1];
-
-// The search's move-ordering tables, which move generation reads as
-// ordering scores.
-struct OrderingTables {
-    Move killer_move[MAX_PLY + 1];
-    int history_score[64][64];
-};
-extern OrderingTables ordering;
 
 // ---- constant tables ----
 extern const int piece_value[6];

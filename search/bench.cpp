@@ -7,7 +7,6 @@
 
 #include "bench_positions.h"
 #include "board/fen.h"
-#include "board/keys.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "search/limits.h"
@@ -52,7 +51,6 @@ static const SearchResult& search_from_cleared_state(int depth) {
 
 BenchRun bench_run(const std::vector<BenchPosition>& positions, int depth) {
     BenchRun run;
-    init_keys();
     tt_set_size(TT_DEFAULT_EXPONENT);
     if (tt_allocate().entries == 0) {
         run.failure = "no transposition table";

@@ -1,26 +1,28 @@
 #include "search/movepick.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
+#include "board/movegen.h"
 #include "board/position.h"
-#include "search/limits.h"
+#include "search/pv.h"
 
-Move pv_table[MAX_PLY][MAX_PLY];
-int pv_length[MAX_PLY];
+// A capture or a promotion never scores what a quiet move is generated with.
+static_assert(CAPTURE_SCORE_BASE + 8 * PAWN - KING > QUIET_SCORE);
+
+OrderingTables ordering;
 bool follow_pv = false;
 
-namespace {
-
-struct RootFilter {
-    bool active = false;
-    int count = 0;
-    Move moves[MAX_ROOT_MOVES];
-};
-RootFilter root_filter;
-
-}  // namespace
+void score_moves() {
+    const Move killer = ordering.killer_move[ply];
+    ScoredMove* const end = move_stack + ply_move_end[ply];
+    for (ScoredMove* entry = move_stack + ply_move_start[ply]; entry != end; ++entry) {
+        if (entry->score != QUIET_SCORE) continue;
+        const Move move = entry->move;
+        entry->score =
+            move == killer ? KILLER_SCORE : ordering.history_score[move_from(move)][move_to(move)];
+    }
+}
 
 void pick_next_move(int i) {
     int best_score = -1;
@@ -45,33 +47,15 @@ void boost_pv_move() {
     }
 }
 
-void update_pv(Move move) {
-    pv_table[ply][ply] = move;
-    for (int j = ply + 1; j < pv_length[ply + 1]; ++j) pv_table[ply][j] = pv_table[ply + 1][j];
-    pv_length[ply] = pv_length[ply + 1];
+void note_cutoff(Move move) {
+    if (move_flags(move) & MOVE_CAPTURE) return;
+    ordering.killer_move[ply] = move;
+    ordering.history_score[move_from(move)][move_to(move)] += 1;
 }
 
-void clear_pv() {
-    std::memset(pv_table, 0, sizeof pv_table);
-    std::memset(pv_length, 0, sizeof pv_length);
+void clear_history() { std::memset(ordering.history_score, 0, sizeof ordering.history_score); }
+
+void clear_ordering() {
+    ordering = OrderingTables{};
     follow_pv = false;
-}
-
-void set_root_filter(const Move* moves, int count) {
-    root_filter.active = true;
-    root_filter.count = std::min(count, MAX_ROOT_MOVES);
-    std::copy(moves, moves + root_filter.count, root_filter.moves);
-}
-
-void clear_root_filter() { root_filter.active = false; }
-
-void filter_root_moves() {
-    if (!root_filter.active) return;
-    const Move* const allowed = root_filter.moves;
-    const Move* const allowed_end = allowed + root_filter.count;
-    int kept = ply_move_start[0];
-    for (int i = ply_move_start[0]; i < ply_move_end[0]; ++i)
-        if (std::find(allowed, allowed_end, move_stack[i].move) != allowed_end)
-            move_stack[kept++] = move_stack[i];
-    ply_move_end[0] = kept;
 }

@@ -1,34 +1,41 @@
-// Move ordering within the search and the quiescence search: picking the
-// best-scored move, the previous iteration's line first, and the triangular
-// table of principal variations that both searches fill.
+// Move ordering within the search and the quiescence search: the scores of
+// a freshly generated list, the killer and history tables that the search's
+// cutoffs fill, the previous iteration's line first, and picking the
+// best-scored move.
 #pragma once
 
 #include "board/types.h"
 
+// A quiet move (one the generator left at QUIET_SCORE) that is the ply's
+// killer; any other quiet move scores its history counter. Captures and
+// promotions keep the scores they were generated with, all above these.
+constexpr int KILLER_SCORE = 900000;
 // Added to the ordering score of the previous iteration's PV move.
 constexpr int PV_MOVE_BONUS = 10000000;
 
-// Triangular PV table: row p holds the best line from ply p in columns
-// p .. pv_length[p] - 1; row 0 is the root's.
-extern Move pv_table[MAX_PLY][MAX_PLY];
-extern int pv_length[MAX_PLY];
+// What the search's cutoffs teach the ordering of quiet moves.
+struct OrderingTables {
+    Move killer_move[MAX_PLY + 1];
+    int history_score[64][64];
+};
+extern OrderingTables ordering;
+
 // While set, each node first tries the previous iteration's PV move at its ply.
 extern bool follow_pv;
 
+// Scores the quiet moves of the current ply's list, as generated, by the
+// killer and history tables.
+void score_moves();
 // Brings the best-scored remaining move of the current ply to move_stack[i];
 // ties go to the earlier entry.
 void pick_next_move(int i);
 // Gives the current ply's PV move its bonus, or clears follow_pv when the
 // list does not hold it.
 void boost_pv_move();
-// Makes `move` followed by the line of the next ply the line of this ply.
-void update_pv(Move move);
-// Empties the PV table and stops following it.
-void clear_pv();
-
-// The root moves the line being searched may play: with a filter set, the
-// root's list keeps only those (in their generated order); without one, all.
-void set_root_filter(const Move* moves, int count);
-void clear_root_filter();
-// Applied by the search to the list of ply 0 as it generates it.
-void filter_root_moves();
+// A beta cutoff by `move`: one that captures nothing becomes the ply's
+// killer and adds 1 to its history counter.
+void note_cutoff(Move move);
+// Empties the history counters, as every search starts.
+void clear_history();
+// Empties the killers and the history and stops following the PV, as a new game starts.
+void clear_ordering();

@@ -7,6 +7,7 @@
 #include "eval/material.h"
 #include "search/limits.h"
 #include "search/movepick.h"
+#include "search/pv.h"
 
 int quiesce(int alpha, int beta) {
     ++nodes;
@@ -21,6 +22,7 @@ int quiesce(int alpha, int beta) {
     if (static_score > alpha) alpha = static_score;
 
     generate_captures();
+    score_moves();
     if (follow_pv) boost_pv_move();
     for (int i = ply_move_start[ply]; i < ply_move_end[ply]; ++i) {
         pick_next_move(i);

@@ -1,7 +1,7 @@
 #include "search/report.h"
 
 #include "search/limits.h"
-#include "search/movepick.h"
+#include "search/pv.h"
 
 SearchReporter search_reporter = {};
 int report_line_number = 1;

@@ -1,5 +1,6 @@
 #include "search/search.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "board/attack.h"
@@ -10,9 +11,25 @@
 #include "eval/material.h"
 #include "search/limits.h"
 #include "search/movepick.h"
+#include "search/pv.h"
 #include "search/quiesce.h"
 #include "search/report.h"
 #include "search/tt.h"
+
+namespace {
+
+// The root moves of the running search, as search_root was handed them.
+RootMoves root_allowed;
+
+void keep_allowed_root_moves() {
+    if (!root_allowed.restricted) return;
+    const auto allowed = root_allowed.moves;
+    int kept = ply_move_start[0];
+    for (int i = ply_move_start[0]; i < ply_move_end[0]; ++i)
+        if (std::find(allowed.begin(), allowed.end(), move_stack[i].move) != allowed.end())
+            move_stack[kept++] = move_stack[i];
+    ply_move_end[0] = kept;
+}
 
 int search(int alpha, int beta, int depth) {
     // Step 1. Count the node; its line is empty so far
@@ -42,11 +59,12 @@ int search(int alpha, int beta, int depth) {
     const int iteration = depth;
     if (side_to_move_in_check()) ++depth;
 
-    // Step 8. Generate moves (at the root, only those this line may play),
-    // the previous PV's move first
+    // Step 8. Generate and score the moves (at the root, only those this
+    // line may play), the previous PV's move first
     generate_moves();
+    score_moves();
     const bool root = ply == 0;
-    if (root) filter_root_moves();
+    if (root) keep_allowed_root_moves();
     if (follow_pv) boost_pv_move();
 
     // Step 9. Before the first legal move
@@ -102,10 +120,7 @@ int search(int alpha, int beta, int depth) {
         // Step 10.9. Beta cutoff
         if (score >= beta) {
             tt_store(index, TT_LOWER, score, depth);
-            if (!(move_flags(move) & MOVE_CAPTURE)) {
-                ordering.killer_move[ply] = move;
-                ordering.history_score[move_from(move)][move_to(move)] += 1;
-            }
+            note_cutoff(move);
             return beta;
         }
 
@@ -120,6 +135,13 @@ int search(int alpha, int beta, int depth) {
     if (position.halfmove_clock >= 100) return 0;
     tt_store(index, alpha_raised ? TT_EXACT : TT_UPPER, alpha, depth);
     return alpha;
+}
+
+}  // namespace
+
+int search_root(const RootMoves& allowed, int alpha, int beta, int depth) {
+    root_allowed = allowed;
+    return search(alpha, beta, depth);
 }
 
 int repetition_count() {

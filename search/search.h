@@ -1,8 +1,21 @@
 // The full-width alpha-beta search.
 #pragma once
 
-// Negamax alpha-beta to `depth` plies, fail-hard, from the side to move.
-int search(int alpha, int beta, int depth);
+#include <span>
+
+#include "board/types.h"
+
+// The root moves a search may play, as the iterations choose them: with
+// `restricted`, only `moves`; otherwise every move.
+struct RootMoves {
+    bool restricted = false;
+    std::span<const Move> moves;
+};
+
+// Negamax alpha-beta of the root to `depth` plies, fail-hard, from the side
+// to move; the root's list keeps only the allowed moves, in their generated
+// order.
+int search_root(const RootMoves& allowed, int alpha, int beta, int depth);
 // How many earlier game positions, back to the last capture or pawn move,
 // share the current position's key.
 int repetition_count();

@@ -7,6 +7,7 @@
 #include "board/position.h"
 #include "search/limits.h"
 #include "search/movepick.h"
+#include "search/pv.h"
 #include "search/report.h"
 #include "search/search.h"
 #include "search/tt.h"
@@ -27,6 +28,12 @@ Line lines[MAX_MULTIPV];
 // The legal root moves the search may play, in the order of the list.
 Move root_moves[MAX_ROOT_MOVES];
 int root_move_count;
+
+// The root moves the line being searched may play: every move, or those of
+// root_moves when the limits name some, or, with several lines, those that
+// the lines before it do not start with.
+RootMoves allowed_root_moves;
+Move line_moves[MAX_ROOT_MOVES];
 
 bool allowed_by_limits(Move move) {
     if (search_limits.search_move_count == 0) return true;
@@ -50,14 +57,13 @@ void collect_root_moves() {
 // Line k searches the allowed root moves but the first moves of the lines
 // before it, and follows its own line of the depth before.
 void prepare_line(int k) {
-    Move moves[MAX_ROOT_MOVES];
     int count = 0;
     for (int i = 0; i < root_move_count; ++i) {
         bool taken = false;
         for (int j = 0; j < k; ++j) taken |= lines[j].length > 0 && lines[j].pv[0] == root_moves[i];
-        if (!taken) moves[count++] = root_moves[i];
+        if (!taken) line_moves[count++] = root_moves[i];
     }
-    set_root_filter(moves, count);
+    allowed_root_moves = {true, {line_moves, static_cast<std::size_t>(count)}};
     std::memset(pv_table[0], 0, sizeof pv_table[0]);
     std::copy(lines[k].pv, lines[k].pv + lines[k].length, pv_table[0]);
 }
@@ -82,11 +88,11 @@ void deepen(SearchResult* result, int legal_moves, int max_depth) {
             follow_pv = true;
             int score;
             if (max_depth > 1) {
-                score = search(line.alpha_w, line.beta_w, depth);
+                score = search_root(allowed_root_moves, line.alpha_w, line.beta_w, depth);
                 if (score <= line.alpha_w || score >= line.beta_w)
-                    score = search(-MATE_SCORE, MATE_SCORE, depth);
+                    score = search_root(allowed_root_moves, -MATE_SCORE, MATE_SCORE, depth);
             } else {
-                score = search(-MATE_SCORE, MATE_SCORE, depth);
+                score = search_root(allowed_root_moves, -MATE_SCORE, MATE_SCORE, depth);
             }
             line.alpha_w = score - ASPIRATION_MARGIN;
             line.beta_w = score + ASPIRATION_MARGIN;
@@ -124,7 +130,7 @@ const SearchResult& think() {
     start_search_clock();
     tt_new_search();
     std::memset(pv_table, 0, sizeof pv_table);
-    std::memset(ordering.history_score, 0, sizeof ordering.history_score);
+    clear_history();
     ply = 0;
     result.completed_depth = 0;
     result.cut_short_move = 0;
@@ -132,11 +138,8 @@ const SearchResult& think() {
     report_line_number = 1;
 
     collect_root_moves();
-    const bool restricted = search_limits.search_move_count > 0;
-    if (restricted)
-        set_root_filter(root_moves, root_move_count);
-    else
-        clear_root_filter();
+    allowed_root_moves = {search_limits.search_move_count > 0,
+                          {root_moves, static_cast<std::size_t>(root_move_count)}};
     const Move first_legal = root_move_count > 0 ? root_moves[0] : 0;
     // A mate in n moves is proved by a search of 2n plies.
     int max_depth = search_limits.max_depth;
@@ -159,7 +162,6 @@ const SearchResult& think() {
             result.cut_short_move = pv_table[0][0];
         }
     }
-    clear_root_filter();
     result.nodes = nodes;
     result.search_start_ms = search_clock.search_start_ms;
     result.pv = std::span<const Move>(pv_table[0], static_cast<std::size_t>(pv_length[0]));
@@ -171,9 +173,8 @@ const SearchResult& think() {
 
 void search_clear() {
     tt_clear();
-    ordering = OrderingTables{};
+    clear_ordering();
     clear_pv();
-    clear_root_filter();
     ply = 0;
     std::memset(undo_stack, 0, sizeof undo_stack);
     std::memset(move_stack, 0, sizeof move_stack);

@@ -52,7 +52,10 @@ struct SearchResult {
 // within its first iteration still leaves a legal move to play.
 const SearchResult& think();
 
-// What a new game clears of the search: the table's entries, the killers and
-// history, the last result, the PV table and the per-ply move lists. Every front end, tool,
-// test and harness that starts a game afresh calls it.
+// The one reset of the search's state: the table's entries, the killers and
+// history, the last result, the PV table and the per-ply move lists. Both
+// programs call it at start-up, and the bench, the tests and the harnesses
+// before each fresh start; karvosel-uci calls it again on `ucinewgame`.
+// karvosel's `new` does not call it: a new game there keeps the killers,
+// and empties the table by allocating it afresh.
 void search_clear();

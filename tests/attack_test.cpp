@@ -7,7 +7,6 @@
 
 #include "board/attack.h"
 #include "board/fen.h"
-#include "board/keys.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
@@ -44,7 +43,6 @@ void expect_same_answers(const char* where) {
 }
 
 TEST(SquareAttacked, AgreesWithABoardScanOnEverySquare) {
-    init_keys();
     const char* starts[] = {
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
         "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",

@@ -18,6 +18,7 @@
 #include "board/movegen.h"
 #include "board/perft.h"
 #include "board/position.h"
+#include "search/movepick.h"
 #include "tests/perft_table.h"
 #include "tests/position_state.h"
 
@@ -41,14 +42,7 @@ Move find_move(const std::string& text) {
     return 0;
 }
 
-// The key tables are filled once per test program.
-void ensure_keys() {
-    static const bool drawn = (init_keys(), true);
-    (void)drawn;
-}
-
 void load(const char* fen) {
-    ensure_keys();
     ASSERT_TRUE(load_fen(fen)) << fen;
 }
 
@@ -63,7 +57,6 @@ bool pawn_listed(Side side, Square s) {
 class BoardFixture : public ::testing::Test {
    protected:
     void SetUp() override {
-        ensure_keys();
         ordering = OrderingTables{};
     }
 };
@@ -151,7 +144,9 @@ struct Expected {
     int score;
 };
 
+// The current ply's list, scored as the search orders it.
 void expect_list(const std::vector<Expected>& expected) {
+    score_moves();
     const std::vector<ScoredMove> list = current_list();
     ASSERT_EQ(list.size(), expected.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -306,6 +301,7 @@ TEST_F(BoardMoveGen, KillerScoreOnlyForMovesOntoEmptySquares) {
     for (const auto& c : cases) {
         ordering.killer_move[0] = c.killer;
         generate_moves();
+        score_moves();
         for (const ScoredMove& entry : current_list()) {
             if (move_flags(entry.move) & MOVE_CASTLE) continue;  // scored by what stands on g1, c1
             int expected = 0;
@@ -318,6 +314,7 @@ TEST_F(BoardMoveGen, KillerScoreOnlyForMovesOntoEmptySquares) {
     ordering.killer_move[0] = 0;
     ordering.killer_move[1] = quiet;
     generate_moves();
+    score_moves();
     for (const ScoredMove& entry : current_list()) {
         if (entry.move == quiet) {
             EXPECT_EQ(entry.score, 0);
@@ -660,7 +657,6 @@ TEST_F(BoardMakeMove, EnPassantRemovesThePawnBehindTheDestination) {
 }
 
 TEST_F(BoardMakeMove, NewGameMatchesTheStartPosition) {
-    ensure_keys();
     new_game();
     compute_position_key();
     const PositionState fresh = capture_state();

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "board/fen.h"
-#include "board/keys.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
@@ -26,8 +25,6 @@ constexpr int NO_OVERRIDE = -1;
 constexpr int WIDE = 100000;
 
 void load(const std::string& fen) {
-    static const bool keys_ready = (init_keys(), true);
-    (void)keys_ready;
     ASSERT_TRUE(load_fen(fen.c_str())) << fen;
 }
 

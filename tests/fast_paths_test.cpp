@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "board/fen.h"
-#include "board/keys.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "eval/eval.h"
+#include "search/movepick.h"
 #include "tests/perft_table.h"
 
 namespace {
@@ -35,6 +35,7 @@ std::vector<std::string> starts() {
 
 std::vector<ScoredMove> list_of(void (*generate)()) {
     generate();
+    score_moves();
     return {move_stack + ply_move_start[ply], move_stack + ply_move_end[ply]};
 }
 
@@ -82,7 +83,6 @@ std::vector<Move> compare_here(std::mt19937& random) {
 class FastPaths : public ::testing::Test {
    protected:
     void SetUp() override {
-        init_keys();
         ordering = OrderingTables{};
     }
     void TearDown() override { ordering = OrderingTables{}; }

@@ -49,10 +49,7 @@ constexpr FenCase fen_cases[] = {
     {"side to move in check", "4k3/8/8/8/8/8/8/4R1K1 b - - 0 1", SetupResult::PLAYABLE},
 };
 
-class FenReading : public testing::TestWithParam<FenCase> {
-   protected:
-    static void SetUpTestSuite() { init_keys(); }
-};
+class FenReading : public testing::TestWithParam<FenCase> {};
 
 // A refused FEN leaves everything as it was: the board, its bookkeeping, the
 // key and the game record.
@@ -79,7 +76,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, FenReading, testing::ValuesIn(fen_cases), case_n
 
 // Rights and en-passant squares that the board contradicts are dropped.
 TEST(FenReading, DropsWhatTheBoardContradicts) {
-    init_keys();
     const struct {
         const char* fen;
         int rights;
@@ -103,7 +99,6 @@ TEST(FenReading, DropsWhatTheBoardContradicts) {
 // The tools and tests may set up a position whose side not to move is in
 // check; the front ends may not.
 TEST(FenReading, LoadFenTakesTheSideNotToMoveInCheck) {
-    init_keys();
     EXPECT_TRUE(load_fen("4k3/8/8/8/8/8/8/4R1K1 w - - 0 1"));
     EXPECT_EQ(position.side_to_move, WHITE);
 }

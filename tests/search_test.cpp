@@ -14,13 +14,12 @@
 #include <vector>
 
 #include "board/fen.h"
-#include "board/keys.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "protocol/cecp/thinking.h"
 #include "search/limits.h"
-#include "search/movepick.h"
+#include "search/pv.h"
 #include "search/think.h"
 #include "search/timecontrol.h"
 #include "search/tt.h"
@@ -58,7 +57,7 @@ void play(const std::vector<const char*>& moves) {
 // A position as from a fresh start: no game record, no killers or history,
 // an empty table of the default size.
 void load_cleared(const char* fen) {
-    static const bool keys_ready = (init_keys(), install_thinking_output(), true);
+    static const bool keys_ready = (install_thinking_output(), true);
     (void)keys_ready;
     ASSERT_TRUE(load_fen(fen)) << fen;
     tt_set_size(TT_DEFAULT_EXPONENT);

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "board/fen.h"
-#include "board/keys.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/notation.h"
@@ -30,7 +29,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: karvosel-perft DEPTH [FEN] [--divide]   (1 <= DEPTH < %d)\n", MAX_PLY);
         return 2;
     }
-    init_keys();
     if (!load_fen(fen)) {
         std::fprintf(stderr, "cannot read the position: %s\n", fen);
         return 2;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board/keys.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/notation.h"
@@ -121,8 +120,6 @@ void start_engine() {
     opponent_name[0] = '\0';
     board_representable = true;
     position_playable = true;
-    init_keys();
-    compute_position_key();
     allocate_table();
     generate_moves();
     clock_settings = ClockSettings{};

@@ -7,7 +7,6 @@
 
 #include "board/attack.h"
 #include "board/fen.h"
-#include "board/keys.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/notation.h"
@@ -493,7 +492,6 @@ bool handle_line(std::string text) {
 }  // namespace
 
 void start_uci_engine(long long hash_mib) {
-    init_keys();
     new_game();
     search_clear();
     last_good_position = "startpos";
