@@ -24,7 +24,6 @@
 #include "search/limits.h"
 #include "search/report.h"
 #include "search/think.h"
-#include "search/timecontrol.h"
 #include "search/tt.h"
 #include "version.h"
 
@@ -155,12 +154,22 @@ void send_current_move(int depth, Move move, int number) {
          " currmovenumber " + std::to_string(number));
 }
 
+// A move's budget as the search's deadline and its rule between
+// iterations; a budget of 0 leaves the search without a time limit.
+void apply_budget(const MoveBudget& budget, PerSearchLimits* limits) {
+    if (budget.hard_ms <= 0) return;
+    limits->deadline_ms = budget.hard_ms;
+    limits->next_iteration =
+        budget.soft_ms > 0 ? IterationRule::SOFT_BUDGET : IterationRule::EVERY_DEPTH;
+    limits->iteration_budget_ms = budget.soft_ms;
+}
+
 // A ponder search becomes the search for the move: timed from its start.
 void ponder_hit() {
     state.pondering = false;
     state.until_stopped = false;
-    if (state.ponder_budget.hard_ms > 0)
-        set_running_budget(state.ponder_budget.hard_ms, state.ponder_budget.soft_ms);
+    apply_budget(state.ponder_budget, &search_limits.per_search);
+    restart_deadline();
 }
 
 // At the search's clock test: the `isready` lines at the head of the queue
@@ -288,25 +297,20 @@ void command_position(const std::string& arguments) {
 
 // ---- go ----
 
-void set_budget_limits(const MoveBudget& budget) {
-    search_limits.budget_ms = budget.hard_ms;
-    search_limits.soft_budget_ms = budget.soft_ms;
-}
-
 // The search's root moves from searchmoves: the legal ones, each once; the
 // others are named and dropped. None left means every move.
 void set_search_moves(const std::vector<std::string>& texts) {
-    search_limits.search_move_count = 0;
+    PerSearchLimits& limits = search_limits.per_search;
     for (const std::string& text : texts) {
         const Move found = legal_move_named(text);
         if (found == 0) {
             if (text != "0000") send_info_string("go searchmoves: " + text + " is not a legal move");
             continue;
         }
-        Move* const end = search_limits.search_moves + search_limits.search_move_count;
-        if (std::find(search_limits.search_moves, end, found) == end &&
-            search_limits.search_move_count < MAX_ROOT_MOVES)
-            search_limits.search_moves[search_limits.search_move_count++] = found;
+        Move* const end = limits.search_moves + limits.search_move_count;
+        if (std::find(limits.search_moves, end, found) == end &&
+            limits.search_move_count < MAX_ROOT_MOVES)
+            limits.search_moves[limits.search_move_count++] = found;
     }
 }
 
@@ -392,18 +396,19 @@ std::string command_go(const std::string& arguments) {
     state = SearchState{};
     state.until_stopped = searches_until_stopped(limits);
     state.pondering = limits.ponder;
-    reset_search_limits(limits.depth > 0 ? std::min(limits.depth, TIMED_MAX_DEPTH)
-                                         : TIMED_MAX_DEPTH);
-    search_limits.node_limit = limits.nodes;
-    search_limits.mate_moves = limits.mate;
-    search_limits.multipv = uci_options.multipv;
+    search_limits.per_search = {
+        .max_depth = limits.depth > 0 ? std::min(limits.depth, MAX_GO_DEPTH) : MAX_GO_DEPTH,
+        .node_limit = limits.nodes,
+        .mate_moves = limits.mate,
+        .multipv = uci_options.multipv};
     set_search_moves(limits.search_moves);
     if (uci_options.limit_strength) {
+        PerSearchLimits& per_search = search_limits.per_search;
         const StrengthLevel level = strength_level(uci_options.elo);
-        if (search_limits.node_limit == 0 || level.nodes < search_limits.node_limit)
-            search_limits.node_limit = level.nodes;
-        search_limits.max_depth = std::min(search_limits.max_depth, level.depth);
-        search_limits.multipv = std::max(search_limits.multipv, level.lines);
+        if (per_search.node_limit == NO_NODE_LIMIT || level.nodes < per_search.node_limit)
+            per_search.node_limit = level.nodes;
+        per_search.max_depth = std::min(per_search.max_depth, level.depth);
+        per_search.multipv = std::max(per_search.multipv, level.lines);
     }
     // A ponder search's clock is no latency sample: the host's clock for the
     // engine did not run while it pondered.
@@ -416,7 +421,7 @@ std::string command_go(const std::string& arguments) {
     if (limits.ponder)
         state.ponder_budget = budget;
     else
-        set_budget_limits(budget);
+        apply_budget(budget, &search_limits.per_search);
     // A stop meant for an earlier search is behind us; one for this search
     // still waits in the queue, where the clock test finds it.
     search_limits.stop_requested.store(false, std::memory_order_relaxed);
