@@ -8,9 +8,9 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "protocol/cecp/loop.h"
+#include "protocol/cecp/timecontrol.h"
 #include "search/limits.h"
 #include "search/think.h"
-#include "search/timecontrol.h"
 #include "search/tt.h"
 
 namespace {
@@ -49,7 +49,7 @@ void check_clock_is_harness_clock() {
     start_engine();
     clock_now_ms = CLOCK_START_MS;
     set_clock_limits();
-    search_limits.report_iterations = false;
+    search_limits.per_search.report_iterations = false;
     if (think().search_start_ms != CLOCK_START_MS)
         harness_fail("the engine does not read the harness clock");
     tt_release();

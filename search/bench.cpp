@@ -45,7 +45,7 @@ static const SearchResult& search_from_cleared_state(int depth) {
     search_clear();
     ply = 0;
     generate_moves();
-    reset_search_limits(depth);
+    search_limits.per_search = {.max_depth = depth};
     return think();
 }
 

@@ -1,6 +1,6 @@
 // What the next search may do, and the clock test that holds it to that:
 // each front end fills search_limits from its own protocol before think, and
-// think and the search read only this record.
+// think and the search read only this record. Times are in milliseconds.
 #pragma once
 
 #include <atomic>
@@ -8,27 +8,38 @@
 
 #include "board/types.h"
 
-// A time budget of this many seconds means no time limit.
-constexpr int NO_TIME_LIMIT = 10000;
-constexpr long long NO_BUDGET_MS = 0;
 constexpr long long NO_NODE_LIMIT = 0;
 constexpr int NO_DEPTH_CEILING = INT_MAX;
-// The search is abandoned this long before a budget in seconds ends, so that
-// the move still reaches the interface within the budget.
-constexpr long long DEADLINE_MARGIN_MS = 50;
+// A deadline that no search reaches: it ends by its depth, its nodes or a
+// stop request.
+constexpr long long NO_DEADLINE = LLONG_MAX;
 // No position has more legal moves than this.
 constexpr int MAX_ROOT_MOVES = 256;
 
-struct SearchLimits {
-    // ---- set for each search: reset_search_limits puts them to no limit ----
-    int max_depth = 1;                // the last iteration
-    int time_budget = NO_TIME_LIMIT;  // seconds; NO_TIME_LIMIT for none
-    // A budget in milliseconds, for front ends whose clocks count them. Above
-    // 0 it takes the place of time_budget: the search is abandoned once it has
-    // passed (the front end keeps its own margin).
-    long long budget_ms = NO_BUDGET_MS;
-    // With budget_ms: above 0, no iteration starts once this much has passed.
-    long long soft_budget_ms = NO_BUDGET_MS;
+// Whether think starts another iteration when one has completed below the
+// last depth.
+enum class IterationRule {
+    // Always: only the deadline cuts the search short.
+    EVERY_DEPTH,
+    // Not once more than a third of iteration_budget_ms has passed, counted
+    // in whole centiseconds as last measured for a report (the clock is not
+    // read): another iteration would hardly finish in the rest.
+    THIRD_OF_BUDGET,
+    // Not once iteration_budget_ms has passed, by a reading of the clock.
+    SOFT_BUDGET,
+};
+
+// The limits of one search, all times in milliseconds from its start. A
+// front end assigns the whole record before each search, so nothing of an
+// earlier search stays in it; the defaults are depth 1 and no limit of time
+// or nodes.
+struct PerSearchLimits {
+    int max_depth = 1;  // the last iteration
+    // The search is abandoned at the first clock test this long after its
+    // start or later.
+    long long deadline_ms = NO_DEADLINE;
+    IterationRule next_iteration = IterationRule::EVERY_DEPTH;
+    long long iteration_budget_ms = 0;  // what the rule above measures against
     // Above 0, the search is abandoned as at the deadline at the first clock
     // test at or past that many nodes.
     long long node_limit = NO_NODE_LIMIT;
@@ -43,6 +54,10 @@ struct SearchLimits {
     // otherwise every legal move.
     Move search_moves[MAX_ROOT_MOVES] = {};
     int search_move_count = 0;
+};
+
+struct SearchLimits {
+    PerSearchLimits per_search;
 
     // ---- kept from search to search ----
     // Bounds for harnesses that must keep every search short (the fuzzers):
@@ -60,10 +75,6 @@ struct SearchLimits {
 };
 
 extern SearchLimits search_limits;
-
-// The fields set for each search to no limit, with max_depth `depth`; the
-// ceilings and the stop request stay as they are.
-void reset_search_limits(int depth);
 
 // Nodes visited by search and quiesce in the current think, which the node
 // limits count, and the deepest ply they reached.
@@ -90,14 +101,12 @@ void set_clock_reader(ClockReader reader);
 void start_search_clock();
 // Reads the clock into search_clock.elapsed_ms.
 void measure_elapsed();
-// Gives the running search a budget in milliseconds counted from its start,
-// as if it had started with it (a ponder search whose move was played).
-void set_running_budget(long long budget_ms, long long soft_budget_ms);
-// The thinking time as last measured, in centiseconds, truncated.
-inline int elapsed_cs() { return static_cast<int>(search_clock.elapsed_ms / 10); }
-// Whether the next iteration is not to start: more than a third of the
-// budget has passed, so that it would hardly finish.
-bool budget_mostly_spent();
+// Counts the running search's deadline from its start anew, after the front
+// end has changed per_search.deadline_ms (a ponder search whose move was
+// played).
+void restart_deadline();
+// Whether think is to start another iteration, by per_search.next_iteration.
+bool another_iteration_allowed();
 
 // Thrown by the clock test once the search is to end; think catches it and
 // takes back the moves still made.

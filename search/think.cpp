@@ -36,9 +36,10 @@ RootMoves allowed_root_moves;
 Move line_moves[MAX_ROOT_MOVES];
 
 bool allowed_by_limits(Move move) {
-    if (search_limits.search_move_count == 0) return true;
-    const Move* const begin = search_limits.search_moves;
-    const Move* const end = begin + search_limits.search_move_count;
+    const PerSearchLimits& limits = search_limits.per_search;
+    if (limits.search_move_count == 0) return true;
+    const Move* const begin = limits.search_moves;
+    const Move* const end = begin + limits.search_move_count;
     return std::find(begin, end, move) != end;
 }
 
@@ -78,7 +79,8 @@ void keep_line(int k) {
 // of the search throws out of it.
 void deepen(SearchResult* result, int legal_moves, int max_depth) {
     const int last_depth = std::min(max_depth, search_limits.depth_ceiling);
-    const int line_count = std::clamp(std::min(search_limits.multipv, legal_moves), 1, MAX_MULTIPV);
+    const PerSearchLimits& limits = search_limits.per_search;
+    const int line_count = std::clamp(std::min(limits.multipv, legal_moves), 1, MAX_MULTIPV);
     for (int k = 0; k < line_count; ++k) lines[k] = {-MATE_SCORE, MATE_SCORE, 0, {}};
     for (int depth = 1; depth <= last_depth; ++depth) {
         for (int k = 0; k < line_count; ++k) {
@@ -104,7 +106,7 @@ void deepen(SearchResult* result, int legal_moves, int max_depth) {
                 result->last_score = score;
                 result->completed_depth = depth;
             }
-            if (search_limits.report_iterations) report_root_line(depth, depth, score, true);
+            if (limits.report_iterations) report_root_line(depth, depth, score, true);
         }
 
         const int score = result->last_score;
@@ -120,7 +122,7 @@ void deepen(SearchResult* result, int legal_moves, int max_depth) {
             if (search_reporter.no_legal_move) search_reporter.no_legal_move(position.side_to_move);
             return;
         }
-        if (budget_mostly_spent()) return;
+        if (!another_iteration_allowed()) return;
     }
 }
 
@@ -138,13 +140,14 @@ const SearchResult& think() {
     report_line_number = 1;
 
     collect_root_moves();
-    allowed_root_moves = {search_limits.search_move_count > 0,
+    const PerSearchLimits& limits = search_limits.per_search;
+    allowed_root_moves = {limits.search_move_count > 0,
                           {root_moves, static_cast<std::size_t>(root_move_count)}};
     const Move first_legal = root_move_count > 0 ? root_moves[0] : 0;
     // A mate in n moves is proved by a search of 2n plies.
-    int max_depth = search_limits.max_depth;
-    if (search_limits.mate_moves > 0)
-        max_depth = std::min(max_depth, 2 * std::min(search_limits.mate_moves, MAX_PLY));
+    int max_depth = limits.max_depth;
+    if (limits.mate_moves > 0)
+        max_depth = std::min(max_depth, 2 * std::min(limits.mate_moves, MAX_PLY));
     try {
         deepen(&result, root_move_count, max_depth);
     } catch (const SearchAbandoned&) {

@@ -18,10 +18,10 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "protocol/cecp/thinking.h"
+#include "protocol/cecp/timecontrol.h"
 #include "search/limits.h"
 #include "search/pv.h"
 #include "search/think.h"
-#include "search/timecontrol.h"
 #include "search/tt.h"
 #include "tests/case_name.h"
 #include "tests/position_state.h"
@@ -72,9 +72,8 @@ const SearchResult* result = nullptr;
 std::string run_think(int depth, int budget = NO_TIME_LIMIT, bool quiet = false) {
     ply = 0;
     generate_moves();
-    reset_search_limits(depth);
-    search_limits.time_budget = budget;
-    search_limits.report_iterations = !quiet;
+    search_limits.per_search = clock_limits(depth, budget);
+    search_limits.per_search.report_iterations = !quiet;
     testing::internal::CaptureStdout();
     result = &think();
     return testing::internal::GetCapturedStdout();
@@ -439,9 +438,8 @@ TEST_F(SearchTest, NodeLimitAndStopRequestAbandonAtAClockReading) {
         const PositionSnapshot before = PositionSnapshot::take();
         ply = 0;
         generate_moves();
-        reset_search_limits(TIMED_MAX_DEPTH);
-        search_limits.node_limit = c.limit;
-        search_limits.report_iterations = false;
+        search_limits.per_search = {
+            .max_depth = TIMED_MAX_DEPTH, .node_limit = c.limit, .report_iterations = false};
         search_limits.stop_requested = c.request;
         testing::internal::CaptureStdout();
         result = &think();

@@ -1,5 +1,5 @@
 // The per-move budget computed from the clock settings, and the clock itself.
-#include "search/timecontrol.h"
+#include "protocol/cecp/timecontrol.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include "protocol/cecp/edit.h"
 #include "protocol/cecp/loop.h"
 #include "protocol/cecp/scan.h"
+#include "protocol/cecp/timecontrol.h"
 #include "protocol/common/game.h"
 #include "search/think.h"
-#include "search/timecontrol.h"
 #include "search/tt.h"
 
 char opponent_name[OPPONENT_NAME_SIZE];
@@ -75,9 +75,8 @@ void command_new() {
 
 void command_hint() {
     if (!position_playable) return;
-    set_clock_limits();
-    search_limits.time_budget = HINT_SECONDS;
-    search_limits.report_iterations = false;
+    search_limits.per_search = clock_limits(clock_settings.max_depth, HINT_SECONDS);
+    search_limits.per_search.report_iterations = false;
     const SearchResult& result = think();
     if (result.best_move == 0) return;
     std::printf("Hint: ");

@@ -13,9 +13,9 @@
 #include "protocol/cecp/gameend.h"
 #include "protocol/cecp/movetext.h"
 #include "protocol/cecp/thinking.h"
+#include "protocol/cecp/timecontrol.h"
 #include "protocol/common/game.h"
 #include "search/think.h"
-#include "search/timecontrol.h"
 #include "search/tt.h"
 #include "version.h"
 

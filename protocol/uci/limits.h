@@ -8,6 +8,9 @@
 #include "board/types.h"
 
 constexpr long long NO_CLOCK = -1;
+// The deepest iteration a `go` asks for, the one without a depth among them:
+// the search has room for no deeper one.
+constexpr int MAX_GO_DEPTH = MAX_PLY - 1;
 
 struct GoLimits {
     long long time_ms[2] = {NO_CLOCK, NO_CLOCK};  // wtime, btime

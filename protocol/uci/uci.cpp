@@ -23,7 +23,6 @@
 #include "search/limits.h"
 #include "search/report.h"
 #include "search/think.h"
-#include "search/timecontrol.h"
 #include "search/tt.h"
 #include "version.h"
 
@@ -48,7 +47,7 @@ struct SearchState {
     bool until_stopped = false;
     bool pondering = false;
     // What the move may take once a ponder search becomes a search for it.
-    MoveBudget ponder_budget;
+    MoveBudget ponder_budget = {};
     // The first move of the last line reported, which bestmove must match.
     Move last_reported_move = 0;
 };
@@ -154,12 +153,22 @@ void send_current_move(int depth, Move move, int number) {
          " currmovenumber " + std::to_string(number));
 }
 
+// A move's budget as the search's deadline and its rule between
+// iterations; a budget of 0 leaves the search without a time limit.
+void apply_budget(const MoveBudget& budget, PerSearchLimits* limits) {
+    if (budget.hard_ms <= 0) return;
+    limits->deadline_ms = budget.hard_ms;
+    limits->next_iteration =
+        budget.soft_ms > 0 ? IterationRule::SOFT_BUDGET : IterationRule::EVERY_DEPTH;
+    limits->iteration_budget_ms = budget.soft_ms;
+}
+
 // A ponder search becomes the search for the move: timed from its start.
 void ponder_hit() {
     state.pondering = false;
     state.until_stopped = false;
-    if (state.ponder_budget.hard_ms > 0)
-        set_running_budget(state.ponder_budget.hard_ms, state.ponder_budget.soft_ms);
+    apply_budget(state.ponder_budget, &search_limits.per_search);
+    restart_deadline();
 }
 
 // At the search's clock test: the `isready` lines at the head of the queue
@@ -191,7 +200,10 @@ void answer_during_search() {
 
 // The search reports in `info` lines and answers the input at its clock tests.
 void install_info_reports() {
-    search_reporter = {send_info_line, nullptr, nullptr, send_current_move};
+    search_reporter = {.root_line = send_info_line,
+                       .mate_found = nullptr,
+                       .no_legal_move = nullptr,
+                       .root_move = send_current_move};
     search_limits.poll = answer_during_search;
 }
 
@@ -287,26 +299,74 @@ void command_position(const std::string& arguments) {
 
 // ---- go ----
 
-void set_budget_limits(const MoveBudget& budget) {
-    search_limits.budget_ms = budget.hard_ms;
-    search_limits.soft_budget_ms = budget.soft_ms;
+// The parameters of `go`; each fault is named in an info string.
+GoLimits read_go(const std::string& arguments) {
+    std::string complaints;
+    GoLimits go = parse_go(arguments, &complaints);
+    std::istringstream complaint_lines(complaints);
+    for (std::string complaint; std::getline(complaint_lines, complaint);)
+        send_info_string(complaint);
+    return go;
 }
 
 // The search's root moves from searchmoves: the legal ones, each once; the
 // others are named and dropped. None left means every move.
-void set_search_moves(const std::vector<std::string>& texts) {
-    search_limits.search_move_count = 0;
+void add_search_moves(const std::vector<std::string>& texts, PerSearchLimits* limits) {
     for (const std::string& text : texts) {
         const Move found = legal_move_named(text);
         if (found == 0) {
-            if (text != "0000") send_info_string("go searchmoves: " + text + " is not a legal move");
+            if (text != "0000")
+                send_info_string("go searchmoves: " + text + " is not a legal move");
             continue;
         }
-        Move* const end = search_limits.search_moves + search_limits.search_move_count;
-        if (std::find(search_limits.search_moves, end, found) == end &&
-            search_limits.search_move_count < MAX_ROOT_MOVES)
-            search_limits.search_moves[search_limits.search_move_count++] = found;
+        Move* const end = limits->search_moves + limits->search_move_count;
+        if (std::find(limits->search_moves, end, found) == end &&
+            limits->search_move_count < MAX_ROOT_MOVES)
+            limits->search_moves[limits->search_move_count++] = found;
     }
+}
+
+// What the search of `go` may do but for time: its depth, nodes, mate,
+// lines and root moves, within the strength limit where that is on.
+PerSearchLimits limits_of(const GoLimits& go) {
+    PerSearchLimits limits{
+        .max_depth = go.depth > 0 ? std::min(go.depth, MAX_GO_DEPTH) : MAX_GO_DEPTH,
+        .node_limit = go.nodes,
+        .mate_moves = go.mate,
+        .multipv = uci_options.multipv};
+    add_search_moves(go.search_moves, &limits);
+    if (uci_options.limit_strength) {
+        const StrengthLevel level = strength_level(uci_options.elo);
+        if (limits.node_limit == NO_NODE_LIMIT || level.nodes < limits.node_limit)
+            limits.node_limit = level.nodes;
+        limits.max_depth = std::min(limits.max_depth, level.depth);
+        limits.multipv = std::max(limits.multipv, level.lines);
+    }
+    return limits;
+}
+
+// Sets up the search of a `go`: the root's moves, what the search may do,
+// and the time it may take by the host's clock, read now. A ponder search
+// keeps its budget for `ponderhit`.
+void prepare_search(const GoLimits& go) {
+    ply = 0;
+    generate_moves();
+    state = {.until_stopped = searches_until_stopped(go), .pondering = go.ponder};
+    search_limits.per_search = limits_of(go);
+    // A ponder search's clock is no latency sample: the host's clock for the
+    // engine did not run while it pondered.
+    const long long latency =
+        go.ponder ? 0 : observe_clock(go, position.side_to_move, game_ply, clock_ms());
+    const MoveBudget budget = uci_ignore_clock ? MoveBudget{}
+                                               : move_budget(go, position.side_to_move,
+                                                             uci_options.move_overhead_ms, latency);
+    if (go.ponder)
+        state.ponder_budget = budget;
+    else
+        apply_budget(budget, &search_limits.per_search);
+    // A stop meant for an earlier search is behind us; one for this search
+    // still waits in the queue, where the clock test finds it.
+    search_limits.stop_requested.store(false, std::memory_order_relaxed);
 }
 
 // After a search that only `stop` ends, takes the line that stopped it, or
@@ -378,72 +438,60 @@ void send_best_move(Move move, Move reply) {
     send(line);
 }
 
-// Returns the line that a search until `stop` ended on, if it needs handling.
-std::string command_go(const std::string& arguments) {
-    std::string complaints;
-    const GoLimits limits = parse_go(arguments, &complaints);
-    std::istringstream complaint_lines(complaints);
-    for (std::string complaint; std::getline(complaint_lines, complaint);)
-        send_info_string(complaint);
-
-    ply = 0;
-    generate_moves();
-    state = SearchState{};
-    state.until_stopped = searches_until_stopped(limits);
-    state.pondering = limits.ponder;
-    reset_search_limits(limits.depth > 0 ? std::min(limits.depth, TIMED_MAX_DEPTH)
-                                         : TIMED_MAX_DEPTH);
-    search_limits.node_limit = limits.nodes;
-    search_limits.mate_moves = limits.mate;
-    search_limits.multipv = uci_options.multipv;
-    set_search_moves(limits.search_moves);
-    if (uci_options.limit_strength) {
-        const StrengthLevel level = strength_level(uci_options.elo);
-        if (search_limits.node_limit == 0 || level.nodes < search_limits.node_limit)
-            search_limits.node_limit = level.nodes;
-        search_limits.max_depth = std::min(search_limits.max_depth, level.depth);
-        search_limits.multipv = std::max(search_limits.multipv, level.lines);
-    }
-    // A ponder search's clock is no latency sample: the host's clock for the
-    // engine did not run while it pondered.
-    const long long latency =
-        limits.ponder ? 0 : observe_clock(limits, position.side_to_move, game_ply, clock_ms());
-    const MoveBudget budget =
-        uci_ignore_clock ? MoveBudget{}
-                         : move_budget(limits, position.side_to_move, uci_options.move_overhead_ms,
-                                       latency);
-    if (limits.ponder)
-        state.ponder_budget = budget;
-    else
-        set_budget_limits(budget);
-    // A stop meant for an earlier search is behind us; one for this search
-    // still waits in the queue, where the clock test finds it.
-    search_limits.stop_requested.store(false, std::memory_order_relaxed);
-
-    Move move = 0;
+// The move to play, and the line from the root that it starts.
+struct Choice {
+    Move move = 0;  // 0: the root has no legal move
     std::span<const Move> line;
-    if (count_legal_moves() == 0) {
-        send_info_line(
-            {0, 0, in_check(position.side_to_move) ? -MATE_SCORE : 0, 0, 0, {}, true, 1, 0});
-    } else {
-        const SearchResult& result = think();
-        move = chosen_move(result, &line);
-        // The last line reported starts with the move played: a line cut
-        // short that named another is followed by the one that stands.
-        if (move != state.last_reported_move && !line.empty())
-            send_info_line({result.completed_depth, result.completed_depth, score_of(result, move),
-                            result.nodes, clock_ms() - result.search_start_ms, line, true, 1,
-                            seldepth});
-    }
+};
 
-    // The line that stopped such a search, or ends the wait after it, is
-    // carried out after the move unless it is `stop`.
+// Searches and chooses the move, or reports the root's mate or stalemate.
+// The last line reported starts with the move chosen: a line cut short that
+// named another is followed by the one that stands.
+Choice search_and_choose() {
+    if (count_legal_moves() == 0) {
+        send_info_line({.depth = 0,
+                        .iteration = 0,
+                        .score = in_check(position.side_to_move) ? -MATE_SCORE : 0,
+                        .nodes = 0,
+                        .elapsed_ms = 0,
+                        .pv = {},
+                        .completed = true,
+                        .multipv = 1,
+                        .seldepth = 0});
+        return {};
+    }
+    const SearchResult& result = think();
+    Choice choice;
+    choice.move = chosen_move(result, &choice.line);
+    if (choice.move != state.last_reported_move && !choice.line.empty())
+        send_info_line({.depth = result.completed_depth,
+                        .iteration = result.completed_depth,
+                        .score = score_of(result, choice.move),
+                        .nodes = result.nodes,
+                        .elapsed_ms = clock_ms() - result.search_start_ms,
+                        .pv = choice.line,
+                        .completed = true,
+                        .multipv = 1,
+                        .seldepth = seldepth});
+    return choice;
+}
+
+// Sends the move, after the wait of a search that only `stop` ends, with the
+// reply to ponder on. Returns the line that ended the wait, to be carried
+// out after the move unless it was `stop`; empty for none.
+std::string finish_go(const Choice& choice) {
     std::string pending;
     if (state.until_stopped) pending = wait_for_stop();
     state = SearchState{};
-    send_best_move(move, move == 0 ? 0 : ponder_move(move, line));
+    send_best_move(choice.move, choice.move == 0 ? 0 : ponder_move(choice.move, choice.line));
     record_move_sent(clock_ms());
     return pending;
+}
+
+// Returns the line that a search until `stop` ended on, if it needs handling.
+std::string command_go(const std::string& arguments) {
+    prepare_search(read_go(arguments));
+    return finish_go(search_and_choose());
 }
 
 void command_uci() {

@@ -1,4 +1,4 @@
-#include "search/timecontrol.h"
+#include "protocol/cecp/timecontrol.h"
 
 #include <climits>
 #include <cmath>
@@ -32,7 +32,7 @@ void compute_time_budget() {
     if (c.level_increment > 0) {
         const long long base = c.level_base;
         const long long increment = c.level_increment;
-        if (c.engine_time_ms > (base + increment + INCREMENT_SAFETY_S) * 1000LL)
+        if (c.engine_time_ms > (base + increment) * 1000 + INCREMENT_SAFETY_MS)
             c.time_budget = clamp_to_int(base + increment);
         else
             c.time_budget = c.level_increment;
@@ -41,7 +41,7 @@ void compute_time_budget() {
 
     const int left = target_move(moves) - moves;
     if (left > 0 && c.engine_time_ms > LOW_TIME_MS) {
-        c.engine_time_ms -= BASE_RESERVE_FACTOR * c.level_base;
+        c.engine_time_ms -= RESERVE_MS_PER_BASE_UNIT * c.level_base;
         const double seconds = std::trunc(static_cast<double>(c.engine_time_ms) / left * 0.001);
         c.time_budget =
             seconds >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(seconds);
@@ -56,7 +56,15 @@ void compute_time_budget() {
     }
 }
 
+PerSearchLimits clock_limits(int max_depth, int seconds) {
+    const long long budget_ms = seconds * 1000LL;
+    return {.max_depth = max_depth,
+            .deadline_ms = budget_ms - DEADLINE_MARGIN_MS,
+            .next_iteration = seconds == NO_TIME_LIMIT ? IterationRule::EVERY_DEPTH
+                                                       : IterationRule::THIRD_OF_BUDGET,
+            .iteration_budget_ms = budget_ms};
+}
+
 void set_clock_limits() {
-    reset_search_limits(clock_settings.max_depth);
-    search_limits.time_budget = clock_settings.time_budget;
+    search_limits.per_search = clock_limits(clock_settings.max_depth, clock_settings.time_budget);
 }
