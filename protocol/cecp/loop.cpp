@@ -72,7 +72,7 @@ void engine_turn() {
 // Handles one line; false when the program is to end.
 bool handle_line() {
     if (!first_word(command_line, command_word)) return true;
-    switch (run_command(command_word)) {
+    switch (run_command(command_line, command_word)) {
         case CommandOutcome::QUIT:
             return false;
         case CommandOutcome::DONE:
@@ -80,7 +80,7 @@ bool handle_line() {
         case CommandOutcome::NOT_A_COMMAND:
             break;
     }
-    match_typed_move();
+    match_typed_move(command_line, command_word);
     check_after_typed_move();
     return true;
 }

@@ -8,7 +8,8 @@ constexpr int COMMAND_LINE_SIZE = 256;
 
 // The side the engine plays: WHITE, BLACK or NO_SIDE (force mode).
 extern Side engine_side;
-// The line last read (at most 255 characters) and its first word.
+// The line last read (at most 255 characters) and its first word; the loop
+// hands both to the command or the move they name.
 extern char command_line[COMMAND_LINE_SIZE];
 extern char command_word[COMMAND_LINE_SIZE];
 
