@@ -38,7 +38,7 @@ void check_after_engine_move() {
     const int replies = count_legal_moves();
     if (repetition_count() >= 3) {
         claim_draw(DrawClaim::REPETITION);
-    } else if (no_mating_material()) {
+    } else if (dead_by_material()) {
         claim_draw(DrawClaim::NO_MATING_MATERIAL);
     } else if (replies == 0) {
         print_game_over(position.side_to_move);
@@ -49,7 +49,11 @@ void check_after_typed_move() {
     if (repetition_count() >= 3) {
         engine_side = NO_SIDE;
         claim_draw(DrawClaim::REPETITION);
-    } else if (no_mating_material()) {
+    } else if (dead_by_material()) {
         claim_draw(DrawClaim::NO_MATING_MATERIAL);
     }
+}
+
+void claim_draw_if_dead() {
+    if (dead_by_material()) claim_draw(DrawClaim::NO_MATING_MATERIAL);
 }

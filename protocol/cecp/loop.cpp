@@ -45,9 +45,11 @@ void print_whisper(const SearchResult& result) {
 }
 
 void engine_turn() {
-    // A board the engine cannot represent, or a game too long to record, is
-    // not played on: the engine stops, as in force mode.
+    // A board the engine cannot represent or play on, or a game too long to
+    // record, is not played on: the engine stops, as in force mode, claiming
+    // the draw first when no mate is possible on the board.
     if (!position_playable || game_record_full()) {
+        if (board_representable) claim_draw_if_dead();
         engine_side = NO_SIDE;
         return;
     }
