@@ -8,6 +8,12 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
 #else
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -41,25 +47,81 @@ long long platform_clock_ms() {
     return ticks / frequency * 1000 + ticks % frequency * 1000 / frequency;
 }
 
+// Standard input is a pipe that cannot be peeked at (Wine gives the pipes of
+// Linux programs no peek): a thread of its own reads it as it comes, into
+// `pending`, so that its end is seen while the engine searches. The lines are
+// still handed out one by one, only when the engine asks for them.
+namespace {
+
+struct PipeReader {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::string pending;
+    bool ended = false;
+};
+PipeReader* pipe_reader = nullptr;
+
+void read_pipe(PipeReader* reader) {
+    char bytes[4096];
+    for (;;) {
+        const int n = _read(0, bytes, sizeof bytes);
+        const std::lock_guard<std::mutex> lock(reader->mutex);
+        if (n <= 0)
+            reader->ended = true;
+        else
+            reader->pending.append(bytes, static_cast<std::size_t>(n));
+        reader->arrived.notify_one();
+        if (n <= 0) return;
+    }
+}
+
+enum class PipePeek { NOT_A_PIPE, OPEN, ENDED, UNSUPPORTED };
+
+// A pipe whose writer has closed it, with nothing left in it, fails to peek
+// with a broken pipe; a console or a file has no writer to go.
+PipePeek peek_standard_input() {
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(0));
+    if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_PIPE)
+        return PipePeek::NOT_A_PIPE;
+    DWORD unread = 0;
+    if (PeekNamedPipe(handle, nullptr, 0, nullptr, &unread, nullptr)) return PipePeek::OPEN;
+    const DWORD error = GetLastError();
+    if (error == ERROR_BROKEN_PIPE) return PipePeek::ENDED;
+    return error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION ? PipePeek::UNSUPPORTED
+                                                                            : PipePeek::OPEN;
+}
+
+}  // namespace
+
 void platform_prepare_console() {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     // In text mode the C library would end input at a Ctrl-Z byte; the reader
     // below folds CR LF itself and keeps every other byte.
     _setmode(_fileno(stdin), _O_BINARY);
+    if (peek_standard_input() == PipePeek::UNSUPPORTED) {
+        pipe_reader = new PipeReader;  // lives as long as the program
+        std::thread(read_pipe, pipe_reader).detach();
+    }
 }
 
 // Reads what standard input has, at most `size` bytes, waiting for at least
 // one; 0 at its end, below 0 on an error.
-static int read_system_input(char* bytes, int size) { return _read(0, bytes, static_cast<unsigned>(size)); }
+static int read_system_input(char* bytes, int size) {
+    if (pipe_reader == nullptr) return _read(0, bytes, static_cast<unsigned>(size));
+    std::unique_lock<std::mutex> lock(pipe_reader->mutex);
+    pipe_reader->arrived.wait(lock, [] { return !pipe_reader->pending.empty() || pipe_reader->ended; });
+    const int n = static_cast<int>(std::min<std::size_t>(pipe_reader->pending.size(), size));
+    pipe_reader->pending.copy(bytes, static_cast<std::size_t>(n));
+    pipe_reader->pending.erase(0, static_cast<std::size_t>(n));
+    return n;
+}
 
-// A pipe whose writer has closed it, with nothing left in it, fails to peek
-// with a broken pipe; a console or a file has no writer to go.
 static bool system_input_ended() {
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(0));
-    if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_PIPE) return false;
-    DWORD unread = 0;
-    if (PeekNamedPipe(handle, nullptr, 0, nullptr, &unread, nullptr)) return false;
-    return GetLastError() == ERROR_BROKEN_PIPE;
+    if (pipe_reader != nullptr) {
+        const std::lock_guard<std::mutex> lock(pipe_reader->mutex);
+        return pipe_reader->ended && pipe_reader->pending.empty();
+    }
+    return peek_standard_input() == PipePeek::ENDED;
 }
 
 static constexpr bool FOLD_CR_LF = true;

@@ -167,6 +167,7 @@ struct InputEndCase {
     const char* then;
     bool move_expected;
 };
+void PrintTo(const InputEndCase& c, std::ostream* out) { *out << c.name; }
 
 // Time from the close of the input to the engine's exit when it must notice.
 constexpr auto NOTICE_WITHIN = std::chrono::seconds(10);
