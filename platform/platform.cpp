@@ -88,7 +88,7 @@ PipePeek peek_standard_input() {
     const DWORD error = GetLastError();
     if (error == ERROR_BROKEN_PIPE) return PipePeek::ENDED;
     return error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION ? PipePeek::UNSUPPORTED
-                                                                            : PipePeek::OPEN;
+                                                                           : PipePeek::OPEN;
 }
 
 }  // namespace
@@ -109,7 +109,8 @@ void platform_prepare_console() {
 static int read_system_input(char* bytes, int size) {
     if (pipe_reader == nullptr) return _read(0, bytes, static_cast<unsigned>(size));
     std::unique_lock<std::mutex> lock(pipe_reader->mutex);
-    pipe_reader->arrived.wait(lock, [] { return !pipe_reader->pending.empty() || pipe_reader->ended; });
+    pipe_reader->arrived.wait(lock,
+                              [] { return !pipe_reader->pending.empty() || pipe_reader->ended; });
     const int n = static_cast<int>(std::min<std::size_t>(pipe_reader->pending.size(), size));
     pipe_reader->pending.copy(bytes, static_cast<std::size_t>(n));
     pipe_reader->pending.erase(0, static_cast<std::size_t>(n));

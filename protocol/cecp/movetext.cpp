@@ -31,8 +31,7 @@ static Move find_typed_move(const char* line) {
         if (move_from(move) != from || move_to(move) != to) continue;
         if (!(move_flags(move) & MOVE_PROMOTE)) return move;
         // The four promotions of one pawn move differ only in the new piece.
-        return (move & ~0xff0000u) | static_cast<Move>(promotion_from_letter(line[4]))
-                                         << 16;
+        return (move & ~0xff0000u) | static_cast<Move>(promotion_from_letter(line[4])) << 16;
     }
     return 0;
 }
