@@ -48,7 +48,8 @@ void put_known_values() {
 void run(const char* word, const char* arguments) {
     std::snprintf(command_line, COMMAND_LINE_SIZE, "%s%s", word, arguments);
     put_known_values();
-    if (run_command(word) != CommandOutcome::DONE) harness_fail("a clock command did not complete");
+    if (run_command(command_line, word) != CommandOutcome::DONE)
+        harness_fail("a clock command did not complete");
 }
 
 void expect(bool holds, const char* what) {

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!first_word(command_line, command_word)) return 0;
 
     const Move expected = reference_move(command_line);
-    const bool played = match_typed_move();
+    const bool played = match_typed_move(command_line, command_word);
     if (played != (expected != 0))
         harness_fail(played ? "a move played that the text does not name"
                             : "a named legal move refused");

@@ -21,8 +21,14 @@ void platform_prepare_console();
 // size - 1 characters, up to and including the line break; false at the end
 // of input. On Windows a CR LF pair reads as the single line break LF, so
 // lines from either kind of peer read alike; a lone CR stays an ordinary
-// character everywhere.
+// character everywhere. Nothing else may read standard input.
 bool platform_read_line(char* buffer, int size);
+
+// Whether standard input has ended for good, found without reading it: it is
+// a pipe or a socket whose writer has gone, and not one byte of it is left
+// unread. A terminal or a file never counts as ended here, and a line still
+// waiting to be read keeps the input open.
+bool platform_input_ended();
 
 // Asks the system to back `bytes` bytes from `memory` with large pages where
 // it offers them (transparent huge pages on Linux); a hint only, which changes

@@ -414,4 +414,34 @@ TEST(EvalMaterial, NoMatingMaterial) {
     }
 }
 
+// A dead position: no play of either side ends in mate, so a draw may be
+// claimed. It parts from no_mating_material where a helpmate still exists.
+TEST(EvalMaterial, DeadByMaterial) {
+    const struct {
+        const char* fen;
+        bool expected;
+    } cases[] = {
+        {"7k/8/8/8/8/8/8/K7 w - - 0 1", true},        // K v K
+        {"7k/8/8/8/8/8/8/KN6 w - - 0 1", true},       // KN v K
+        {"7k/8/8/8/8/8/8/KB6 b - - 0 1", true},       // KB v K
+        {"6nk/8/8/8/8/8/8/K7 w - - 0 1", true},       // K v KN
+        {"5b1k/8/8/8/8/8/8/K1B5 w - - 0 1", true},    // KB v KB, both bishops on dark squares
+        {"4b2k/8/8/8/8/8/8/K2B4 w - - 0 1", true},    // KB v KB, both on light squares
+        {"7k/8/8/8/8/8/1B6/K1B5 w - - 0 1", true},    // KBB v K, both on dark squares
+        {"6bk/8/8/8/8/8/8/KN6 w - - 0 1", false},     // KN v KB
+        {"6nk/8/8/8/8/8/8/KN6 w - - 0 1", false},     // KN v KN
+        {"7k/8/8/8/8/8/8/KNN5 w - - 0 1", false},     // KNN v K
+        {"6bk/8/8/8/8/8/8/K1B5 w - - 0 1", false},    // KB v KB, opposite colours
+        {"7k/8/8/8/8/8/8/KBB5 w - - 0 1", false},     // KBB v K, both colours
+        {"7k/8/8/8/8/8/8/KR6 w - - 0 1", false},      // KR v K
+        {"7k/8/8/8/8/8/8/KQ6 w - - 0 1", false},      // KQ v K
+        {"7k/8/8/8/8/8/P7/K7 w - - 0 1", false},      // KP v K
+        {"5b1k/p7/8/8/8/8/8/K1B5 w - - 0 1", false},  // KB v KBP, bishops alike
+    };
+    for (const auto& c : cases) {
+        load(c.fen);
+        EXPECT_EQ(dead_by_material(), c.expected) << c.fen;
+    }
+}
+
 }  // namespace

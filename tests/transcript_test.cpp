@@ -153,6 +153,73 @@ INSTANTIATE_TEST_SUITE_P(Transcripts, EngineTranscript,
                          ::testing::ValuesIn(transcript_names(transcript_dir())),
                          transcript_test_name);
 
+// ---- the interface leaving while the engine thinks ----
+// Each case starts the engine on `input`, which ends in a long search, waits
+// for its first thinking line, writes `then` and closes standard input. The
+// engine reads nothing while it thinks; an input that has ended with nothing
+// left unread means the interface has gone, and the engine must end soon, as
+// at `quit`, printing no move. A line still unread keeps it searching, and
+// is read after the move. Instantiated with the transcripts, so that every
+// run of the transcripts (under Wine too) runs these.
+struct InputEndCase {
+    const char* name;
+    const char* input;
+    const char* then;
+    bool move_expected;
+};
+void PrintTo(const InputEndCase& c, std::ostream* out) { *out << c.name; }
+
+// Time from the close of the input to the engine's exit when it must notice.
+constexpr auto NOTICE_WITHIN = std::chrono::seconds(10);
+
+class InputEndsDuringSearch : public ::testing::TestWithParam<InputEndCase> {};
+
+TEST_P(InputEndsDuringSearch, EndsOrMoves) {
+    const InputEndCase& c = GetParam();
+    const bool crlf_input = environment_flag("KARVOSEL_CRLF_INPUT");
+    EngineProcess engine(engine_command("KARVOSEL_ENGINE", KARVOSEL_BINARY));
+    ASSERT_TRUE(engine.started());
+    engine.write(crlf_input ? with_crlf(c.input) : c.input);
+    engine.wait_for_line("  1 ", std::chrono::seconds(20));
+    engine.write(crlf_input ? with_crlf(c.then) : c.then);
+    const auto closed_at = Clock::now();
+    const EngineRun run = engine.finish();
+    const auto took = Clock::now() - closed_at;
+    ASSERT_TRUE(run.failure.empty()) << run.failure;
+    ASSERT_FALSE(run.timed_out) << "the engine searched on after its input ended; output:\n"
+                                << run.output;
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
+        << describe_status(run.status);
+
+    std::string output = run.output;
+    if (environment_flag("KARVOSEL_CRLF_OUTPUT")) {
+        ASSERT_TRUE(from_crlf(run.output, &output)) << "a line break without CR:\n" << run.output;
+    }
+    ASSERT_NE(output.find("\n  1 "), std::string::npos) << "no search was seen:\n" << output;
+    const std::size_t move = output.find("\nmove ");
+    if (!c.move_expected) {
+        EXPECT_EQ(move, std::string::npos) << output;
+        EXPECT_LT(took, NOTICE_WITHIN) << "the engine took that long to notice";
+        return;
+    }
+    // The line written during the search is carried out after the move.
+    ASSERT_NE(move, std::string::npos) << output;
+    EXPECT_NE(output.find("\n0.", move), std::string::npos) << output;
+}
+
+const InputEndCase input_end_cases[] = {
+    {"time_budget", "new\nst 100000\ngo\n", "", false},
+    {"depth_limit", "new\nsd 60\ngo\n", "", false},
+    {"clock", "new\nlevel 0 600 0\ntime 3600000\notim 3600000\ngo\n", "", false},
+    {"engine_black", "new\nst 100000\ne2e4\n", "", false},
+    {"line_left_unread", "new\nst 3\ngo\n", "ml\n", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Transcripts, InputEndsDuringSearch, ::testing::ValuesIn(input_end_cases),
+                         [](const ::testing::TestParamInfo<InputEndCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // The masking itself: clock fields go, everything else stays.
 TEST(TranscriptMask, MasksOnlyWallClockFields) {
     const struct {

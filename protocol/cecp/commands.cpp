@@ -34,18 +34,18 @@ namespace {
 // The hint is searched for one second.
 constexpr int HINT_SECONDS = 1;
 
-int read_number_or_keep(const char* word, int value) {
+int read_number_or_keep(const char* line, const char* word, int value) {
     int* const targets[] = {&value};
-    scan_numbers(command_line, word, targets, 1);
+    scan_numbers(line, word, targets, 1);
     return value;
 }
 
 // The protocol gives times in centiseconds; they are kept in milliseconds.
 // Without a number the clock keeps the time it has.
-void read_centiseconds_as_ms(const char* word, long long* clock_ms) {
+void read_centiseconds_as_ms(const char* line, const char* word, long long* clock_ms) {
     int centiseconds = 0;
     int* const targets[] = {&centiseconds};
-    if (scan_numbers(command_line, word, targets, 1) == 1) *clock_ms = 10LL * centiseconds;
+    if (scan_numbers(line, word, targets, 1) == 1) *clock_ms = 10LL * centiseconds;
 }
 
 void set_side_to_move(Side side) {
@@ -97,18 +97,18 @@ void command_remove() {
     generate_moves();
 }
 
-void command_level() {
+void command_level(const char* line) {
     ClockSettings& c = clock_settings;
     int* const targets[] = {&c.level_moves, &c.level_base, &c.level_increment};
-    scan_numbers(command_line, "level", targets, 3);
+    scan_numbers(line, "level", targets, 3);
     c.max_depth = TIMED_MAX_DEPTH;
     c.time_budget = NO_TIME_LIMIT;
     c.clock_mode = true;
 }
 
-void command_result() {
+void command_result(const char* line) {
     char result_word[RESULT_WORD_SIZE];
-    scan_word(command_line, "result", result_word, RESULT_WORD_SIZE);
+    scan_word(line, "result", result_word, RESULT_WORD_SIZE);
     engine_side = NO_SIDE;
 }
 
@@ -120,64 +120,65 @@ void command_ml() {
     }
 }
 
-void command_rating() {
+void command_rating(const char* line) {
     int* const targets[] = {&engine_rating, &opponent_rating};
-    scan_numbers(command_line, "rating", targets, 2);
+    scan_numbers(line, "rating", targets, 2);
 }
 
 // Prints the command table as two columns.
 void command_help();
 
+// Each command is given its whole line, from which it reads its arguments.
 struct Command {
     const char* word;
-    CommandOutcome (*run)();
+    CommandOutcome (*run)(const char* line);
 };
 
 // clang-format off
 // Compared in this order; a word matches only when it is the command word exactly.
 constexpr Command commands[] = {
-    {"new", [] { command_new(); return CommandOutcome::DONE; }},
-    {"quit", [] { return CommandOutcome::QUIT; }},
-    {"force", [] { engine_side = NO_SIDE; return CommandOutcome::DONE; }},
-    {"white", [] { set_side_to_move(WHITE); return CommandOutcome::DONE; }},
-    {"black", [] { set_side_to_move(BLACK); return CommandOutcome::DONE; }},
-    {"st", [] {
-         clock_settings.time_budget = read_number_or_keep("st", clock_settings.time_budget);
+    {"new", [](const char*) { command_new(); return CommandOutcome::DONE; }},
+    {"quit", [](const char*) { return CommandOutcome::QUIT; }},
+    {"force", [](const char*) { engine_side = NO_SIDE; return CommandOutcome::DONE; }},
+    {"white", [](const char*) { set_side_to_move(WHITE); return CommandOutcome::DONE; }},
+    {"black", [](const char*) { set_side_to_move(BLACK); return CommandOutcome::DONE; }},
+    {"st", [](const char* line) {
+         clock_settings.time_budget = read_number_or_keep(line, "st", clock_settings.time_budget);
          if (clock_settings.time_budget < 1) clock_settings.time_budget = 1;
          clock_settings.max_depth = TIMED_MAX_DEPTH;
          clock_settings.clock_mode = false;
          return CommandOutcome::DONE;
      }},
-    {"sd", [] {
-         clock_settings.max_depth = read_number_or_keep("sd", clock_settings.max_depth);
+    {"sd", [](const char* line) {
+         clock_settings.max_depth = read_number_or_keep(line, "sd", clock_settings.max_depth);
          if (clock_settings.max_depth < 1) clock_settings.max_depth = 1;
          clock_settings.time_budget = NO_TIME_LIMIT;
          return CommandOutcome::DONE;
      }},
-    {"go", [] { engine_side = position.side_to_move; return CommandOutcome::DONE; }},
-    {"hint", [] { command_hint(); return CommandOutcome::DONE; }},
-    {"undo", [] { command_undo(); return CommandOutcome::DONE; }},
-    {"remove", [] { command_remove(); return CommandOutcome::DONE; }},
-    {"board", [] { print_board(); return CommandOutcome::DONE; }},
-    {"edit", [] { return edit_position() ? CommandOutcome::DONE : CommandOutcome::QUIT; }},
-    {"time", [] {
-         read_centiseconds_as_ms("time", &clock_settings.engine_time_ms);
+    {"go", [](const char*) { engine_side = position.side_to_move; return CommandOutcome::DONE; }},
+    {"hint", [](const char*) { command_hint(); return CommandOutcome::DONE; }},
+    {"undo", [](const char*) { command_undo(); return CommandOutcome::DONE; }},
+    {"remove", [](const char*) { command_remove(); return CommandOutcome::DONE; }},
+    {"board", [](const char*) { print_board(); return CommandOutcome::DONE; }},
+    {"edit", [](const char*) { return edit_position() ? CommandOutcome::DONE : CommandOutcome::QUIT; }},
+    {"time", [](const char* line) {
+         read_centiseconds_as_ms(line, "time", &clock_settings.engine_time_ms);
          return CommandOutcome::DONE;
      }},
-    {"otim", [] {
-         read_centiseconds_as_ms("otim", &clock_settings.opponent_time_ms);
+    {"otim", [](const char* line) {
+         read_centiseconds_as_ms(line, "otim", &clock_settings.opponent_time_ms);
          return CommandOutcome::DONE;
      }},
-    {"level", [] { command_level(); return CommandOutcome::DONE; }},
-    {"result", [] { command_result(); return CommandOutcome::DONE; }},
-    {"ml", [] { command_ml(); return CommandOutcome::DONE; }},
-    {"name", [] {
-         scan_word(command_line, "name", opponent_name, OPPONENT_NAME_SIZE);
+    {"level", [](const char* line) { command_level(line); return CommandOutcome::DONE; }},
+    {"result", [](const char* line) { command_result(line); return CommandOutcome::DONE; }},
+    {"ml", [](const char*) { command_ml(); return CommandOutcome::DONE; }},
+    {"name", [](const char* line) {
+         scan_word(line, "name", opponent_name, OPPONENT_NAME_SIZE);
          return CommandOutcome::DONE;
      }},
-    {"rating", [] { command_rating(); return CommandOutcome::DONE; }},
-    {"computer", [] { opponent_is_computer = true; return CommandOutcome::DONE; }},
-    {"help", [] { command_help(); return CommandOutcome::DONE; }},
+    {"rating", [](const char* line) { command_rating(line); return CommandOutcome::DONE; }},
+    {"computer", [](const char*) { opponent_is_computer = true; return CommandOutcome::DONE; }},
+    {"help", [](const char*) { command_help(); return CommandOutcome::DONE; }},
 };
 // clang-format on
 
@@ -197,8 +198,8 @@ void command_help() {
 
 }  // namespace
 
-CommandOutcome run_command(const char* word) {
+CommandOutcome run_command(const char* line, const char* word) {
     for (const Command& command : commands)
-        if (std::strcmp(word, command.word) == 0) return command.run();
+        if (std::strcmp(word, command.word) == 0) return command.run(line);
     return CommandOutcome::NOT_A_COMMAND;
 }

@@ -18,7 +18,7 @@ enum class CommandOutcome {
 };
 
 // Runs the command whose word equals `word` exactly, reading its arguments
-// from `command_line`.
-CommandOutcome run_command(const char* word);
+// from `line`, the whole line that opens with it.
+CommandOutcome run_command(const char* line, const char* word);
 // Ratings unknown, opponent not known to be a computer (a new game).
 void reset_opponent_data();

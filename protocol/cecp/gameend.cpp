@@ -9,6 +9,22 @@
 #include "protocol/cecp/loop.h"
 #include "search/search.h"
 
+namespace {
+
+// The draws the engine claims, each with its reason.
+enum class DrawClaim { REPETITION, NO_MATING_MATERIAL };
+
+// A draw claim goes to the server before the result line.
+void claim_draw(DrawClaim claim) {
+    std::printf("tellics draw\n");
+    if (claim == DrawClaim::REPETITION)
+        std::printf("1/2-1/2 {Draw by repetition}\n");
+    else
+        std::printf("1/2-1/2 {Neither player has mating material}\n");
+}
+
+}  // namespace
+
 void print_game_over(Side side) {
     if (!in_check(side))
         std::printf("1/2-1/2 {Stalemate}\n");
@@ -21,9 +37,9 @@ void print_game_over(Side side) {
 void check_after_engine_move() {
     const int replies = count_legal_moves();
     if (repetition_count() >= 3) {
-        std::printf("tellics draw\n1/2-1/2 {Draw by repetition}\n");
-    } else if (no_mating_material()) {
-        std::printf("tellics draw\n1/2-1/2 {Neither player has mating material}\n");
+        claim_draw(DrawClaim::REPETITION);
+    } else if (dead_by_material()) {
+        claim_draw(DrawClaim::NO_MATING_MATERIAL);
     } else if (replies == 0) {
         print_game_over(position.side_to_move);
     }
@@ -32,8 +48,12 @@ void check_after_engine_move() {
 void check_after_typed_move() {
     if (repetition_count() >= 3) {
         engine_side = NO_SIDE;
-        std::printf("tellics draw\n1/2-1/2 {Draw by repetition}\n");
-    } else if (no_mating_material()) {
-        std::printf("tellics draw\n1/2-1/2 {Neither player has mating material}\n");
+        claim_draw(DrawClaim::REPETITION);
+    } else if (dead_by_material()) {
+        claim_draw(DrawClaim::NO_MATING_MATERIAL);
     }
+}
+
+void claim_draw_if_dead() {
+    if (dead_by_material()) claim_draw(DrawClaim::NO_MATING_MATERIAL);
 }

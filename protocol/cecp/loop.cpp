@@ -15,6 +15,7 @@
 #include "protocol/cecp/thinking.h"
 #include "protocol/cecp/timecontrol.h"
 #include "protocol/common/game.h"
+#include "search/limits.h"
 #include "search/think.h"
 #include "search/tt.h"
 #include "version.h"
@@ -26,6 +27,23 @@ char command_word[COMMAND_LINE_SIZE];
 namespace {
 
 LineReader line_reader = platform_read_line;
+InputEndTest input_end_test = nullptr;
+
+// The clock tests between two looks at the input during a search: about
+// sixteen thousand nodes, a few hundredths of a second.
+constexpr int POLLS_PER_INPUT_LOOK = 16;
+int polls_since_input_look = 0;
+bool input_ended_in_search = false;
+
+// The search's poll while the engine thinks: once the input has ended, the
+// search is abandoned. Nothing is read.
+void watch_input() {
+    if (++polls_since_input_look < POLLS_PER_INPUT_LOOK) return;
+    polls_since_input_look = 0;
+    if (!input_end_test()) return;
+    input_ended_in_search = true;
+    search_limits.stop_requested.store(true, std::memory_order_relaxed);
+}
 
 void print_whisper(const SearchResult& result) {
     const long long elapsed_ms = clock_ms() - result.search_start_ms;
@@ -43,21 +61,35 @@ void print_whisper(const SearchResult& result) {
     std::printf("\n");
 }
 
-void engine_turn() {
-    // A board the engine cannot represent, or a game too long to record, is
-    // not played on: the engine stops, as in force mode.
+// The engine's turn; false when the program is to end, because its input
+// ended while it searched and no one is left to read the move.
+bool engine_turn() {
+    // A board the engine cannot represent or play on, or a game too long to
+    // record, is not played on: the engine stops, as in force mode, claiming
+    // the draw first when no mate is possible on the board.
     if (!position_playable || game_record_full()) {
+        if (board_representable) claim_draw_if_dead();
         engine_side = NO_SIDE;
-        return;
+        return true;
     }
     compute_time_budget();
     set_clock_limits();
+    // Input that has already ended when the search starts was sent to the
+    // end on purpose: the move is still printed. Input that ends while the
+    // engine thinks means the interface has gone.
+    const bool watch = input_end_test != nullptr && !input_end_test();
+    if (watch) {
+        polls_since_input_look = 0;
+        search_limits.poll = watch_input;
+    }
     const SearchResult& result = think();
+    if (watch) search_limits.poll = nullptr;
+    if (input_ended_in_search) return false;
     // The search leaves a legal move whenever the root has one, even when it
     // was stopped within its first iteration.
     if (result.best_move == 0) {
         engine_side = NO_SIDE;
-        return;
+        return true;
     }
     std::printf("move ");
     print_move(result.best_move);
@@ -66,12 +98,13 @@ void engine_turn() {
     make_move(result.best_move);
     record_played_move();
     check_after_engine_move();
+    return true;
 }
 
 // Handles one line; false when the program is to end.
 bool handle_line() {
     if (!first_word(command_line, command_word)) return true;
-    switch (run_command(command_word)) {
+    switch (run_command(command_line, command_word)) {
         case CommandOutcome::QUIT:
             return false;
         case CommandOutcome::DONE:
@@ -79,7 +112,7 @@ bool handle_line() {
         case CommandOutcome::NOT_A_COMMAND:
             break;
     }
-    match_typed_move();
+    match_typed_move(command_line, command_word);
     check_after_typed_move();
     return true;
 }
@@ -97,6 +130,8 @@ void allocate_table() {
 }
 
 void set_line_reader(LineReader reader) { line_reader = reader; }
+
+void set_input_end_test(InputEndTest test) { input_end_test = test; }
 
 bool read_input_line(char* buffer, int size) { return line_reader(buffer, size); }
 
@@ -124,12 +159,13 @@ void start_engine() {
     generate_moves();
     clock_settings = ClockSettings{};
     engine_side = BLACK;
+    input_ended_in_search = false;
 }
 
 void run_loop() {
     for (;;) {
         if (position.side_to_move == engine_side) {
-            engine_turn();
+            if (!engine_turn()) break;
             continue;
         }
         if (!read_input_line(command_line, COMMAND_LINE_SIZE)) break;

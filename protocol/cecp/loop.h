@@ -8,7 +8,8 @@ constexpr int COMMAND_LINE_SIZE = 256;
 
 // The side the engine plays: WHITE, BLACK or NO_SIDE (force mode).
 extern Side engine_side;
-// The line last read (at most 255 characters) and its first word.
+// The line last read (at most 255 characters) and its first word; the loop
+// hands both to the command or the move they name.
 extern char command_line[COMMAND_LINE_SIZE];
 extern char command_word[COMMAND_LINE_SIZE];
 
@@ -16,6 +17,12 @@ extern char command_word[COMMAND_LINE_SIZE];
 // characters up to and including a line break, as fgets does; false at end of input.
 using LineReader = bool (*)(char* buffer, int size);
 void set_line_reader(LineReader reader);
+// Tells whether the input has ended for good, without reading it; while it
+// is set, a search of the engine's own turn that sees the input end is
+// abandoned and the loop ends as at `quit`, printing no move. None is set at
+// start (harnesses feed lines of their own); the program sets the platform's.
+using InputEndTest = bool (*)();
+void set_input_end_test(InputEndTest test);
 // Reads one line into `buffer` from the current reader; false at end of input.
 bool read_input_line(char* buffer, int size);
 // Copies the first word of `line` into `word`; false when the line has none.
@@ -30,5 +37,6 @@ void allocate_table();
 // settings; the engine plays black. Puts every piece of state the loop uses
 // to its value at program start.
 void start_engine();
-// Runs the loop until `quit` or the end of input; the table is released then.
+// Runs the loop until `quit` or the end of input, or until the input ends
+// while the engine searches; the table is released then.
 void run_loop();

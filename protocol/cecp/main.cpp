@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     platform_ignore_interrupt();
     platform_prepare_console();
     tt_set_size(argc >= 3 ? table_exponent_argument(argv[2]) : TT_DEFAULT_EXPONENT);
+    set_input_end_test(platform_input_ended);
     start_engine();
     run_loop();
     return 0;
