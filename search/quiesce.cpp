@@ -23,9 +23,8 @@ int quiesce(int alpha, int beta) {
 
     generate_captures();
     score_moves();
-    if (follow_pv) boost_pv_move();
     for (int i = ply_move_start[ply]; i < ply_move_end[ply]; ++i) {
-        pick_next_move(i);
+        if (i > ply_move_start[ply]) pick_next_move(i);
         const Move move = move_stack[i].move;
         if (!make_move(move)) continue;
         const int score = -quiesce(-beta, -alpha);
