@@ -13,15 +13,45 @@ static_assert(CAPTURE_SCORE_BASE + 8 * PAWN - KING > QUIET_SCORE);
 OrderingTables ordering;
 bool follow_pv = false;
 
-void score_moves() {
+namespace {
+
+inline void score_quiet(ScoredMove& entry, Move killer) {
+    if (entry.score != QUIET_SCORE) return;
+    const Move move = entry.move;
+    entry.score =
+        move == killer ? KILLER_SCORE : ordering.history_score[move_from(move)][move_to(move)];
+}
+
+}  // namespace
+
+void score_quiet_moves() {
     const Move killer = ordering.killer_move[ply];
-    ScoredMove* const end = move_stack + ply_move_end[ply];
-    for (ScoredMove* entry = move_stack + ply_move_start[ply]; entry != end; ++entry) {
-        if (entry->score != QUIET_SCORE) continue;
-        const Move move = entry->move;
-        entry->score =
-            move == killer ? KILLER_SCORE : ordering.history_score[move_from(move)][move_to(move)];
+    for (int j = ply_move_start[ply]; j < ply_move_end[ply]; ++j) score_quiet(move_stack[j], killer);
+}
+
+void score_moves() {
+    const int start = ply_move_start[ply];
+    const int end = ply_move_end[ply];
+    // an empty list holds no PV move either: following the PV ends here
+    if (follow_pv) {
+        score_quiet_moves();
+        boost_pv_move();
+        if (start < end) pick_next_move(start);
+        return;
     }
+    if (start == end) return;
+    // the scores and the first pick in one pass, as pick_next_move chooses
+    const Move killer = ordering.killer_move[ply];
+    int best_score = -1;
+    int chosen = start;
+    for (int j = start; j < end; ++j) {
+        score_quiet(move_stack[j], killer);
+        if (move_stack[j].score > best_score) {
+            best_score = move_stack[j].score;
+            chosen = j;
+        }
+    }
+    std::swap(move_stack[start], move_stack[chosen]);
 }
 
 void pick_next_move(int i) {

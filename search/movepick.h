@@ -23,9 +23,13 @@ extern OrderingTables ordering;
 // While set, each node first tries the previous iteration's PV move at its ply.
 extern bool follow_pv;
 
-// Scores the quiet moves of the current ply's list, as generated, by the
-// killer and history tables.
+// Orders the current ply's list, as generated: scores its quiet moves by
+// the killer and history tables, gives the PV move its bonus while the PV
+// is followed, and makes the first pick (the best-scored move to the front).
 void score_moves();
+// The scores alone: the quiet moves of the current ply's list scored in
+// place, the list in its order.
+void score_quiet_moves();
 // Brings the best-scored remaining move of the current ply to move_stack[i];
 // ties go to the earlier entry.
 void pick_next_move(int i);

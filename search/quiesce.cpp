@@ -22,7 +22,7 @@ int quiesce(int alpha, int beta) {
     if (static_score > alpha) alpha = static_score;
 
     generate_captures();
-    score_moves();
+    // captures only: their scores come with them, and no quiet move needs one
     if (follow_pv) boost_pv_move();
     for (int i = ply_move_start[ply]; i < ply_move_end[ply]; ++i) {
         pick_next_move(i);

@@ -59,13 +59,12 @@ int search(int alpha, int beta, int depth) {
     const int iteration = depth;
     if (side_to_move_in_check()) ++depth;
 
-    // Step 8. Generate and score the moves (at the root, only those this
-    // line may play), the previous PV's move first
+    // Step 8. Generate the moves (at the root, only those this line may
+    // play) and order them, the previous PV's move first
     generate_moves();
-    score_moves();
     const bool root = ply == 0;
     if (root) keep_allowed_root_moves();
-    if (follow_pv) boost_pv_move();
+    score_moves();
 
     // Step 9. Before the first legal move
     int limit = beta;
@@ -77,16 +76,14 @@ int search(int alpha, int beta, int depth) {
     // picked one move ahead, so that its child's entry is fetched while the
     // move before it is searched: the picks are the same, since the children
     // never touch this list. The root's list outlives the search and keeps
-    // the plain order of picks.
+    // the plain order of picks. The first pick was made with the scores.
+    const int start = ply_move_start[ply];
     const int end = ply_move_end[ply];
     const bool pick_ahead = depth > 1 && ply > 0;
-    if (pick_ahead && ply_move_start[ply] < end) {
-        pick_next_move(ply_move_start[ply]);
-        tt_prefetch(key_after(move_stack[ply_move_start[ply]].move));
-    }
-    for (int i = ply_move_start[ply]; i < end; ++i) {
+    if (pick_ahead && start < end) tt_prefetch(key_after(move_stack[start].move));
+    for (int i = start; i < end; ++i) {
         if (!pick_ahead) {
-            pick_next_move(i);
+            if (i > start) pick_next_move(i);
         } else if (i + 1 < end) {
             pick_next_move(i + 1);
             tt_prefetch(key_after(move_stack[i + 1].move));

@@ -146,7 +146,7 @@ struct Expected {
 
 // The current ply's list, scored as the search orders it.
 void expect_list(const std::vector<Expected>& expected) {
-    score_moves();
+    score_quiet_moves();
     const std::vector<ScoredMove> list = current_list();
     ASSERT_EQ(list.size(), expected.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -301,7 +301,7 @@ TEST_F(BoardMoveGen, KillerScoreOnlyForMovesOntoEmptySquares) {
     for (const auto& c : cases) {
         ordering.killer_move[0] = c.killer;
         generate_moves();
-        score_moves();
+        score_quiet_moves();
         for (const ScoredMove& entry : current_list()) {
             if (move_flags(entry.move) & MOVE_CASTLE) continue;  // scored by what stands on g1, c1
             int expected = 0;
@@ -314,7 +314,7 @@ TEST_F(BoardMoveGen, KillerScoreOnlyForMovesOntoEmptySquares) {
     ordering.killer_move[0] = 0;
     ordering.killer_move[1] = quiet;
     generate_moves();
-    score_moves();
+    score_quiet_moves();
     for (const ScoredMove& entry : current_list()) {
         if (entry.move == quiet) {
             EXPECT_EQ(entry.score, 0);

@@ -35,7 +35,7 @@ std::vector<std::string> starts() {
 
 std::vector<ScoredMove> list_of(void (*generate)()) {
     generate();
-    score_moves();
+    score_quiet_moves();
     return {move_stack + ply_move_start[ply], move_stack + ply_move_end[ply]};
 }
 
