@@ -76,6 +76,7 @@ after(async () => {
 });
 
 // A fresh page with its errors collected; it is ready when the engine is.
+// Sound is off unless a test turns it on (headless Chromium has no speaker).
 async function openPage(context, query = "") {
   const page = await context.newPage();
   const errors = [];
@@ -277,7 +278,8 @@ for (const { name, options, oneScreen } of SCREENS) {
     assert.ok(board.left >= 0 && board.top >= 0 && board.right <= width && board.bottom <= height,
               "the board in view: " + JSON.stringify(board));
     assert.ok((board.right - board.left) / 8 >= 40, "squares of a finger's size: " + JSON.stringify(board));
-    for (const selector of ["#side", "#level", "#new-game", "#take-back", "#flip", "#move-input", "#moves"]) {
+    for (const selector of ["#side", "#level", "#time-control", "#new-game", "#take-back", "#flip", "#analyse",
+                            "#sound", "#move-input", "#moves", "#review"]) {
       const reached = await page.$eval(selector, (element, { scroll, width, height }) => {
         if (scroll) element.scrollIntoView({ block: "center" });
         const box = element.getBoundingClientRect();
@@ -321,4 +323,240 @@ test("on a phone, a piece dragged by touch is played and the page does not scrol
   await page.waitForFunction(() => window.scrollY > 0);
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+// Types `move` into the move box and plays it, by the keyboard.
+async function typeMove(page, move) {
+  await page.focus("#move-input");
+  await page.keyboard.type(move);
+  await page.keyboard.press("Enter");
+}
+
+test("a game by the keyboard alone: Tab to the move box, moves typed, each move announced", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  // At the level the page starts with (a rating, which takes a moment to answer).
+  for (let i = 0; i < 40 && (await page.evaluate(() => document.activeElement.id)) !== "move-input"; ++i)
+    await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "move-input");
+  const announced = [];
+  for (const [i, move] of ["e4", "Nf3", "Bc4"].entries()) {
+    await page.keyboard.type(move);
+    await page.keyboard.press("Enter");
+    await waitForMoves(page, 2 * (i + 1));
+    announced.push(await page.locator("#announce").textContent());
+  }
+  for (const text of announced) assert.match(text, /^Black: (pawn|knight|bishop|rook|queen|king|castles)/);
+  assert.match(await page.locator("#moves").textContent(), /1\.e4.*2\.Nf3.*3\.Bc4/);
+  // The whole of the board is in the moves list as buttons, reached by Tab too.
+  assert.equal(await page.locator("#moves button.move").count(), 6);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("playing Black: the board turns, the engine opens, a take-back returns to the player's move", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  await setLevel(page, "1 ply");
+  await page.selectOption("#side", "b");
+  await waitForMoves(page, 1);
+  assert.equal(await page.evaluate(() => window.karvosel.orientation()), "b");
+  await typeMove(page, "e5");
+  await waitForMoves(page, 3);
+  await page.click("#take-back");
+  await page.waitForFunction(() => window.karvosel.moves().length === 1);
+  assert.match(await status(page), /^Black to move: your move/);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("stepping with ← → Home End, a move from an earlier position replaces the later ones, which can be restored", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  await setLevel(page, "1 ply");
+  for (const [i, move] of ["d4", "Nf3", "e3"].entries()) {
+    await typeMove(page, move);
+    await waitForMoves(page, 2 * (i + 1));
+  }
+  const game = await moves(page);
+  await page.focus("#new-game");
+  const ply = () => page.evaluate(() => window.karvosel.ply());
+  await page.keyboard.press("ArrowLeft");
+  assert.equal(await ply(), 5);
+  await page.keyboard.press("Home");
+  assert.equal(await ply(), 0);
+  await page.waitForFunction(() => window.karvosel.shown() && window.karvosel.fen().startsWith("rnbqkbnr/pppppppp/8/8/8/8/"));
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.press("ArrowRight");
+  assert.equal(await ply(), 2);
+  assert.match(await status(page), /^Showing move 2 of 6/);
+  await page.keyboard.press("End");
+  assert.equal(await ply(), 6);
+  // A click on a move shows it.
+  await page.click('#moves button[data-ply="3"]');
+  assert.equal(await ply(), 3);
+  await page.keyboard.press("ArrowLeft");
+  await page.waitForFunction(() => window.karvosel.shown() && window.karvosel.ply() === 2);
+  // Another move here: the game goes on from it, the engine answers, and
+  // the moves it replaced are kept.
+  await typeMove(page, "c4");
+  await waitForMoves(page, 4);
+  const now = await moves(page);
+  assert.deepEqual(now.slice(0, 2), game.slice(0, 2));
+  assert.equal(now[2], "c2c4");
+  assert.deepEqual(await page.evaluate(() => window.karvosel.replaced()), game.slice(2));
+  assert.match(await page.locator("#replaced-text").textContent(), /^Replaced from move 2: Nf3/);
+  await page.click("#restore");
+  await page.waitForFunction((n) => window.karvosel.moves().length === n, game.length);
+  assert.deepEqual(await moves(page), game);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("analysis: lines in SAN with score and depth deepen until stopped, an eval bar, arrows, a line's move played", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  assert.ok(await page.evaluate(() => window.karvosel.listening()), "the engine hears `stop` during a search");
+  await page.click("#analyse");
+  await page.selectOption("#multipv", "4");
+  await page.waitForFunction(() => document.querySelectorAll("#lines li").length === 4);
+  const depthOf = () => page.$$eval("#lines .depth", (all) => Math.max(...all.map((d) => Number(d.textContent.split(" ")[1]))));
+  const first = await depthOf();
+  await page.waitForFunction((d) => Math.max(...[...document.querySelectorAll("#lines .depth")]
+                                     .map((e) => Number(e.textContent.split(" ")[1]))) > d, first + 1, { timeout: 20000 });
+  const text = await page.locator("#lines li").first().textContent();
+  assert.match(text, /^[+-]?\d+\.\d\d depth \d+ 1\. (e4|d4|Nf3|c4|Nc3|e3|d3|g3|b3)\b/);
+  assert.equal(await page.locator("#eval-bar").isVisible(), true);
+  assert.ok((await page.locator("#board .arrow").count()) >= 2, "arrows for the best line and the others");
+  // The second move of the first line: both moves are played, the analysis
+  // goes on in the new position.
+  const line = await page.$$eval("#lines li:first-child .line-move", (all) => all.map((b) => b.textContent));
+  await page.locator("#lines li:first-child .line-move").nth(1).click();
+  await page.waitForFunction(() => window.karvosel.moves().length === 2);
+  const played = await page.evaluate(() => window.karvosel.moves());
+  assert.equal(played.length, 2);
+  assert.match(await page.locator("#moves").textContent(), new RegExp(line[1].replace(/^\d+\.+ /, "").replace("+", "\\+")));
+  await page.waitForFunction(() => /^[+-]?\d+\.\d\d depth \d+ 2\. /.test(document.querySelector("#lines li")?.textContent || ""));
+  // Stopped: the engine is free at once and plays again.
+  await page.click("#analyse");
+  await page.waitForFunction(() => document.getElementById("analysis").hidden);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+const BLUNDER_GAME = ["e4", "e5", "Qh5", "Nc6", "Bc4", "Nf6", "Qxf7#"];
+
+test("review of a short game: the blunder marked, the best move given, the graph drawn and clickable", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  // Both sides' moves, typed in analysis.
+  await page.click("#analyse");
+  for (const move of BLUNDER_GAME) {
+    const before = (await moves(page)).length;
+    await typeMove(page, move);
+    await page.waitForFunction((n) => window.karvosel.moves().length === n, before + 1);
+  }
+  await page.click("#analyse");
+  assert.equal(await status(page), "Checkmate: White wins.");
+  await page.selectOption("#review-setting", "quick");
+  await page.click("#review");
+  await page.waitForFunction(() => window.karvosel.review(), null, { timeout: 60000 });
+  const blunder = page.locator('#moves button[data-ply="6"]');
+  assert.equal(await blunder.textContent(), "Nf6??");
+  assert.match(await blunder.getAttribute("class"), /blunder/);
+  const marks = await page.evaluate(() => window.karvosel.review().marks);
+  assert.equal(marks[6].kind, "blunder");
+  assert.ok(marks[6].bestSan && marks[6].bestSan !== "Nf6", "a better move: " + marks[6].bestSan);
+  for (const ply of [1, 2, 7]) assert.equal(marks[ply], undefined, "move " + ply + " unmarked");
+  assert.match(await page.locator("#review-summary").textContent(), /Black: \d+ inaccuracies, \d+ mistakes, [1-9]\d* blunders/);
+  // The graph: White's area and a mark at the blunder; a click near its
+  // end shows that move, with a note naming the better move.
+  assert.equal(await page.locator("#graph polygon").count(), 1);
+  assert.ok((await page.locator("#graph circle.blunder").count()) >= 1);
+  const box = await page.locator("#graph").boundingBox();
+  await page.mouse.click(box.x + (box.width * 6) / 7, box.y + box.height / 2);
+  await page.waitForFunction(() => window.karvosel.ply() === 6);
+  assert.match(await page.locator("#review-note").textContent(), /Blunder: the best move was /);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("an imported PGN is reviewed, and the export carries evaluations and glyphs", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  await page.selectOption("#review-setting", "quick");
+  await page.click("summary:has-text('Import a PGN')");
+  await page.fill("#pgn-import", '[White "A"]\n[Black "B"]\n\n1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0\n');
+  await page.click("#import-form button");
+  await page.waitForFunction(() => window.karvosel.review(), null, { timeout: 60000 });
+  const pgn = await page.inputValue("#pgn");
+  assert.match(pgn, /\[White "A"\]/);
+  assert.match(pgn, /\[Result "1-0"\]/);
+  assert.match(pgn, /1\. e4 \{ \[%eval [+-]?\d+\.\d\d\] \}/);
+  assert.match(pgn, /3\.\.\. Nf6 \$4\s\{ \[%eval #1\] Blunder\. \S+ was best\. \}/);
+  assert.match(pgn, /Qxf7# \{ \[%eval #0\] \} 1-0$/);
+  // The export reads back: the same moves.
+  const { Chess: Reader } = await import(path.join(ROOT, "web/node_modules/chess.js/dist/esm/chess.js"));
+  const back = new Reader();
+  back.loadPgn(pgn);
+  assert.deepEqual(back.history(), BLUNDER_GAME);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("a clock runs out: the loss on time is the result", async () => {
+  const context = await browser.newContext();
+  await context.clock.install();
+  const { page, errors } = await openPage(context);
+  await setLevel(page, "1 ply");
+  await page.selectOption("#time-control", { label: "3 + 2" });
+  assert.equal(await page.locator("#clock-white").textContent(), "White 3:00");
+  await typeMove(page, "e4");
+  // The engine answers within its clock; then White's clock runs.
+  await page.waitForFunction(() => window.karvosel.moves().length === 2 && !window.karvosel.thinking());
+  assert.match(await page.locator("#clock-white").textContent(), /^White 3:0[0-2]$/);
+  await page.clock.runFor(150000);
+  assert.match(await page.locator("#clock-white").textContent(), /^White 0:[0-3]\d/);
+  await page.clock.runFor(40000);
+  await page.waitForFunction(() => /lost on time/.test(document.getElementById("status").textContent));
+  assert.equal(await status(page), "White lost on time: Black wins.");
+  assert.match(await page.inputValue("#pgn"), /\[Result "0-1"\]/);
+  await typeMove(page, "d4");
+  assert.equal(await page.locator("#message").textContent(), "The game is over.");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("sound: moves make a sound, the switch turns it off and is remembered", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  await setLevel(page, "1 ply");
+  assert.equal(await page.getAttribute("#sound", "aria-pressed"), "true");
+  await typeMove(page, "e4");
+  await waitForMoves(page, 2);
+  assert.equal(await page.evaluate(() => window.karvosel.sounds()), 2, "a tone for each move");
+  await page.click("#sound");
+  assert.equal(await page.getAttribute("#sound", "aria-pressed"), "false");
+  await page.reload();
+  await page.waitForFunction(() => /your move/.test(document.getElementById("status").textContent));
+  assert.equal(await page.getAttribute("#sound", "aria-pressed"), "false");
+  assert.equal(await page.textContent("#sound"), "Sound off");
+  await setLevel(page, "1 ply");
+  await typeMove(page, "d4");
+  await waitForMoves(page, 2);
+  assert.equal(await page.evaluate(() => window.karvosel.sounds()), 0);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("themes: the page is dark when the system is, light otherwise", async () => {
+  for (const colorScheme of ["light", "dark"]) {
+    const context = await browser.newContext({ colorScheme });
+    const { page, errors } = await openPage(context);
+    const background = await page.evaluate(() => getComputedStyle(document.documentElement).backgroundColor);
+    const [r] = background.match(/\d+/g).map(Number);
+    assert.ok(colorScheme === "dark" ? r < 60 : r > 200, `${colorScheme}: ${background}`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
 });
