@@ -41,11 +41,14 @@ class NativeEngine {
     });
   }
 
-  bestMove(fen, moves, depth) {
+  // At a fixed `depth`, or at the rating `elo` of the strength table.
+  bestMove(fen, moves, depth, elo = null) {
     return new Promise((resolve) => {
       this.waiting = resolve;
       const from = fen ? "fen " + fen : "startpos";
-      this.process.stdin.write(`ucinewgame\nposition ${from}${moves.length ? " moves " + moves.join(" ") : ""}\n` +
+      this.process.stdin.write(`setoption name UCI_LimitStrength value ${Boolean(elo)}\n` +
+                               (elo ? `setoption name UCI_Elo value ${elo}\n` : "") +
+                               `ucinewgame\nposition ${from}${moves.length ? " moves " + moves.join(" ") : ""}\n` +
                                `go depth ${depth}\n`);
     });
   }
@@ -350,6 +353,29 @@ test("a game by the keyboard alone: Tab to the move box, moves typed, each move 
   assert.match(await page.locator("#moves").textContent(), /1\.e4.*2\.Nf3.*3\.Bc4/);
   // The whole of the board is in the moves list as buttons, reached by Tab too.
   assert.equal(await page.locator("#moves button.move").count(), 6);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("a rating level: each reply karvosel-uci's at that UCI_Elo, after a person's moment", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  await setLevel(page, "Rating 1010");
+  const game = new Chess();
+  for (const [i, move] of ["e4", "Nf3", "Bc4", "d3"].entries()) {
+    if (!game.moves().includes(move)) break;
+    game.move(move);
+    const start = Date.now();
+    await typeMove(page, move);
+    await waitForMoves(page, 2 * (i + 1));
+    const took = Date.now() - start;
+    const played = await moves(page);
+    const expected = await native.bestMove(null, played.slice(0, -1), 31, 1010);
+    assert.equal(played.at(-1), expected, "reply to " + played.slice(0, -1).join(" "));
+    // At most 1400 ms times 0.6 to 1.4: never at once.
+    assert.ok(took >= 800, `the reply came after ${took} ms`);
+    game.move({ from: expected.slice(0, 2), to: expected.slice(2, 4), promotion: expected[4] });
+  }
   assert.deepEqual(errors, []);
   await context.close();
 });
