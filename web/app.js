@@ -606,7 +606,7 @@ async function reviewGame(imported = null) {
   const counts = { w: { inaccuracy: 0, mistake: 0, blunder: 0 }, b: { inaccuracy: 0, mistake: 0, blunder: 0 } };
   for (const mark of Object.values(marks)) counts[page.moves[mark.ply - 1].color][mark.kind] += 1;
   const sideText = (c) => `${c.inaccuracy} inaccuracies, ${c.mistake} mistakes, ${c.blunder} blunders`;
-  $("review-summary").textContent = `Reviewed (${setting.label}). White: ${sideText(counts.w)}. Black: ${sideText(counts.b)}.`;
+  $("review-summary").textContent = `Reviewed, ${setting.label.toLowerCase()}. White: ${sideText(counts.w)}. Black: ${sideText(counts.b)}.`;
   $("review-panel").hidden = false;
   await showGame();
   showStatus("The review is done: the marks are in the move list, the graph shows the evaluation.");
