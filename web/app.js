@@ -214,10 +214,8 @@ function showMoves() {
   const replaced = page.replaced;
   $("replaced").hidden = !replaced;
   if (replaced) {
-    const game = gameAt(0);
-    for (const m of page.moves.slice(0, replaced.ply)) game.move(m);
     const shown = replaced.moves.slice(0, 6).map((m) => m.san).join(" ");
-    $("replaced-text").textContent = `Replaced from move ${Math.floor(replaced.ply / 2) + 1}: ${shown}` +
+    $("replaced-text").textContent = `Replaced from move ${moveNumber(replaced.ply + 1)}: ${shown}` +
                                      (replaced.moves.length > 6 ? " …" : "") + ` (${replaced.moves.length} moves).`;
   }
   $("pgn").value = pgnText();
@@ -270,6 +268,12 @@ function markBoard() {
   }
 }
 
+// The number of the move that is the game's `ply`-th (from 1).
+function moveNumber(ply) {
+  const first = new Chess(page.startFen || undefined);
+  return first.moveNumber() + Math.floor((ply - 1 + (first.turn() === "b" ? 1 : 0)) / 2);
+}
+
 function showReviewNote() {
   const note = $("review-note");
   const mark = page.review?.marks[page.ply];
@@ -279,7 +283,7 @@ function showReviewNote() {
   }
   const m = page.moves[page.ply - 1];
   const evaluation = page.review.evals[page.ply];
-  let text = `${Math.ceil(page.ply / 2) + (page.startFen ? 0 : 0)}${m.color === "w" ? "." : "..."} ${m.san}: ` +
+  let text = `${moveNumber(page.ply)}${m.color === "w" ? "." : "..."} ${m.san}: ` +
              (evaluation ? scoreText(evaluation.score, evaluation.turn) : "");
   if (mark) text += `. ${MARKS[mark.kind].name}` + (mark.bestSan ? `: the best move was ${mark.bestSan}.` : ".");
   note.textContent = text;
@@ -301,6 +305,9 @@ async function showGame() {
     showStatus(`Showing move ${page.ply} of ${page.moves.length}. End shows the game as it stands.`);
   else if (result && atEnd()) showStatus(result.text);
   else if (page.analysing) showStatus("Analysis: " + (game.turn() === "w" ? "White" : "Black") + " to move.");
+  else if (page.human === null && !page.review) showStatus("An imported game.");
+  else if (page.human === null)
+    showStatus("An imported game: Analysis explores it, New game plays from the start.");
   else if (page.thinking) showStatus("Karvosel is thinking…");
   else if (engine.failed) showStatus("The engine is unavailable: " + engine.failed + ".", true);
   else if (!page.engineReady) showStatus("Loading the engine…");
@@ -368,7 +375,8 @@ function humanDelay(level) {
 async function engineMove() {
   if (page.analysing || page.reviewing || !atEnd() || gameResult() || !page.engineReady) return;
   const game = gameAt();
-  if (game.turn() === page.human) return;
+  // An imported game is looked at, not played on.
+  if (page.human === null || game.turn() === page.human) return;
   const search = ++page.search;
   page.thinking = true;
   $("thinking").textContent = "";
@@ -816,7 +824,6 @@ async function importPgn(event) {
     page.moves.push(made);
   }
   page.ply = page.moves.length;
-  page.imported = true;
   page.human = null;
   await showGame();
   await reviewGame(headers);
