@@ -83,8 +83,10 @@ void listening_poll() {
 }
 
 // A search until `stop` that ends by itself (a mate found, the deepest
-// iteration done, a limit reached, a single root move searched) then waits for the next line, which no thread could
-// bring here: the input is marked ended instead, as the search ends.
+// iteration done, a limit reached, a single root move searched) then waits
+// for the next line, which no thread could bring here: the input is marked
+// ended instead, as the search ends, so it answers at once where
+// karvosel-uci waits for `stop`.
 void end_input_at_mate(int depth, int moves, long long elapsed_ms) {
     queue_end_of_input();
     if (web.engine_reporter.mate_found) web.engine_reporter.mate_found(depth, moves, elapsed_ms);

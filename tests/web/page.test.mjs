@@ -9,7 +9,7 @@
 //   node --test tests/web/page.test.mjs      (after the web and release builds)
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -585,4 +585,61 @@ test("themes: the page is dark when the system is, light otherwise", async () =>
     assert.deepEqual(errors, []);
     await context.close();
   }
+});
+
+// The engine's worker spoken to directly: lines in, lines out until one
+// starts with `until` (each `after` ms a further line may be sent).
+async function workerSession(page, script) {
+  return page.evaluate((script) => new Promise((resolve) => {
+    const worker = new Worker("engine-worker.js");
+    const out = [];
+    let step = 0;
+    let listening = null;
+    const next = () => {
+      while (step < script.length && typeof script[step] === "string") worker.postMessage({ line: script[step++] });
+      if (step < script.length && script[step].wait) setTimeout(() => (++step, next()), script[step].wait);
+    };
+    worker.onmessage = (event) => {
+      if (event.data.ready) listening = event.data.listening;
+      const line = event.data.line;
+      if (line === undefined) return;
+      out.push(line);
+      if (step < script.length && script[step].until && line.startsWith(script[step].until)) {
+        ++step;
+        if (step === script.length) {
+          worker.terminate();
+          resolve({ out, listening });
+        } else next();
+      }
+    };
+    next();
+  }), script);
+}
+
+test("the engine in the page hears stop and isready during a search, and searches node for node as karvosel-uci", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  const position = "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6";
+  // A search that pauses to listen: the same nodes, depth by depth, as the native program's.
+  const { out, listening } = await workerSession(page, ["uci", position, "go depth 7", { until: "bestmove" }]);
+  assert.equal(listening, true);
+  const nativeOut = spawnSync(NATIVE, { input: `uci\n${position}\ngo depth 7\n` }).stdout.toString().split("\n");
+  const depthNodes = (lines) => lines.filter((l) => /^info depth \d+ .* nodes /.test(l))
+                                     .map((l) => l.replace(/ (nps|time|hashfull) \d+/g, ""));
+  assert.deepEqual(depthNodes(out), depthNodes(nativeOut));
+  assert.equal(out.at(-1), nativeOut.find((l) => l.startsWith("bestmove")));
+  // go infinite runs until stop; isready is answered meanwhile.
+  const session = await workerSession(page, ["uci", position, "go infinite", { wait: 600 }, "isready",
+                                             { until: "readyok" }, { wait: 300 }, "stop", { until: "bestmove" }]);
+  const ready = session.out.indexOf("readyok");
+  assert.ok(session.out.slice(ready).some((l) => l.startsWith("info depth")), "the search went on after isready");
+  assert.match(session.out.at(-1), /^bestmove \S+ ponder \S+$/);
+  // A go infinite that ends by itself (a mate found, one legal move) answers
+  // at once: no thread could bring the stop it would wait for.
+  for (const fen of ["6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "7k/8/6Q1/8/8/8/8/K7 b - - 0 1"]) {
+    const ended = await workerSession(page, ["uci", "position fen " + fen, "go infinite", { until: "bestmove" }]);
+    assert.match(ended.out.at(-1), /^bestmove /, fen);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
 });
