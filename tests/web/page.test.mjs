@@ -215,10 +215,15 @@ test("a bad FEN and an illegal typed move are refused, the game stays", async ()
   await context.close();
 });
 
-test("offline after one visit: the page loads and the engine plays", async () => {
+test("installable, and offline after one visit: the page loads and the engine plays", async () => {
   const context = await browser.newContext();
   const { page, errors } = await openPage(context);
   await page.evaluate(() => navigator.serviceWorker.ready);
+  // Installable as an app: Chromium finds nothing missing (a test's
+  // browser context is always a private one, which it names).
+  const cdp = await context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+  assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== "in-incognito"), []);
   await context.setOffline(true);
   await page.reload();
   await page.waitForFunction(() => /your move/.test(document.getElementById("status").textContent));
