@@ -38,7 +38,8 @@ const page = {
 const board = new Chessboard($("board"), {
   position: FEN.start,
   assetsUrl: "vendor/cm-chessboard/assets/",
-  style: { pieces: { file: "pieces/standard.svg" }, animationDuration: 150 },
+  // The page's own pieces (pieces.svg), beside the page rather than among the board's assets.
+  style: { pieces: { file: "../../../pieces.svg" }, animationDuration: 150 },
   extensions: [
     { class: Markers },
     { class: Arrows },
