@@ -33,6 +33,7 @@ const page = {
   result: null, // {text, pgn} of a game ended otherwise than on the board (on time)
   review: null, // {evals, marks, setting} once the game is reviewed
   reviewing: false,
+  reviewRun: 0, // numbers the reviews, so that one a new game abandons stops
 };
 
 const board = new Chessboard($("board"), {
@@ -113,6 +114,8 @@ function play(move) {
     if (later.length && coordinate(later[0]) === coordinate(made)) {
       // The move the game went on with: just step forward.
       page.ply += 1;
+      sound.move(made, game);
+      announce(moveInWords(made, game));
       return later[0];
     }
     page.replaced = { ply: page.ply, moves: later };
@@ -352,7 +355,6 @@ function humanMayMove() {
   if (page.reviewing) return false;
   if (page.analysing) return !boardResult(gameAt(page.ply));
   if (page.thinking || (atEnd() && gameResult())) return false;
-  if (clock.running() === false && page.result) return false;
   const game = new Chess(fenAt(page.ply));
   if (!atEnd() && clock.timed()) return false;
   return game.turn() === page.human && !boardResult(gameAt(page.ply));
@@ -531,7 +533,7 @@ async function restartAnalysis() {
 }
 
 async function setAnalysing(on) {
-  if (on === page.analysing) return;
+  if (on === page.analysing || page.reviewing) return;
   await stopThinking();
   page.analysing = on;
   $("analyse").setAttribute("aria-pressed", String(on));
@@ -577,6 +579,7 @@ async function reviewGame(imported = null) {
   if (wasAnalysing) await setAnalysing(false);
   clock.stop();
   const setting = REVIEW_SETTINGS[$("review-setting").value];
+  const run = ++page.reviewRun;
   page.reviewing = true;
   const evals = [];
   const game = gameAt(0);
@@ -590,10 +593,12 @@ async function reviewGame(imported = null) {
         evals[ply] = { score: game.isCheckmate() ? { mate: 0 } : { cp: 0 }, turn, best: null };
       } else {
         const answer = await engine.evaluate(page.startFen, coordinateMoves(ply), setting.go);
+        if (run !== page.reviewRun) return;
         evals[ply] = { score: answer.score || { cp: 0 }, turn, best: answer.best };
       }
     }
   } catch (error) {
+    if (run !== page.reviewRun) return;
     page.reviewing = false;
     showStatus("The review stopped: " + error.message, true);
     return;
@@ -708,6 +713,12 @@ async function stopThinking() {
 
 async function newGame(fen = null) {
   await stopThinking();
+  if (page.reviewing) {
+    // The review in progress is abandoned.
+    ++page.reviewRun;
+    page.reviewing = false;
+    await engine.stop();
+  }
   if (page.analysing) await stopAnalysis();
   page.moves = [];
   page.ply = 0;
@@ -726,6 +737,7 @@ async function newGame(fen = null) {
 }
 
 async function takeBack() {
+  if (page.reviewing) return;
   const wasThinking = page.thinking;
   await stopThinking();
   if (page.analysing) await stopAnalysis();
@@ -744,7 +756,7 @@ async function takeBack() {
 
 async function restoreReplaced() {
   const replaced = page.replaced;
-  if (!replaced) return;
+  if (!replaced || page.reviewing) return;
   await stopThinking();
   const current = { ply: replaced.ply, moves: page.moves.slice(replaced.ply) };
   page.moves = page.moves.slice(0, replaced.ply).concat(replaced.moves);

@@ -648,3 +648,24 @@ test("the engine in the page hears stop and isready during a search, and searche
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test("a new game abandons a review in progress, and the engine plays it", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  await page.selectOption("#review-setting", "deep");
+  await page.click("summary:has-text('Import a PGN')");
+  await page.fill("#pgn-import", "1. d4 d5 2. c4 e6 3. Nc3 Nf6 4. Bg5 Be7 *");
+  await page.click("#import-form button");
+  await page.waitForFunction(() => /^Reviewing: position [2-9]/.test(document.getElementById("status").textContent));
+  await page.click("#new-game");
+  await page.waitForFunction(() => /your move/.test(document.getElementById("status").textContent));
+  await setLevel(page, "1 ply");
+  await typeMove(page, "e4");
+  await waitForMoves(page, 2);
+  // The abandoned review does not come back.
+  await page.waitForTimeout(1500);
+  assert.equal(await page.evaluate(() => window.karvosel.review()), null);
+  assert.equal((await moves(page)).length, 2);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
