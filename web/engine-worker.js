@@ -46,8 +46,9 @@ self.Module = {
     try {
       if (listening) {
         // The exported function, as WebAssembly exports it, is known once it
-        // has been called.
-        self.Module.ccall("karvosel_command", null, ["string"], ["isready"]);
+        // has been called: an empty line, which the engine passes over
+        // without a word.
+        self.Module.ccall("karvosel_command", null, ["string"], [""]);
         const raw = self.Module._karvosel_command;
         if (/\[native code\]/.test(String(raw))) {
           command = WebAssembly.promising(raw);
