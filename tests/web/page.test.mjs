@@ -634,10 +634,13 @@ test("the engine in the page hears stop and isready during a search, and searche
   assert.deepEqual(depthNodes(out), depthNodes(nativeOut));
   assert.equal(out.at(-1), nativeOut.find((l) => l.startsWith("bestmove")));
   // go infinite runs until stop; isready is answered meanwhile.
+  // (It reports again after the readyok, and ends only at the stop.)
   const session = await workerSession(page, ["uci", position, "go infinite", { wait: 600 }, "isready",
-                                             { until: "readyok" }, { wait: 300 }, "stop", { until: "bestmove" }]);
+                                             { until: "readyok" }, { until: "info depth" }, { wait: 300 },
+                                             "stop", { until: "bestmove" }]);
   const ready = session.out.indexOf("readyok");
-  assert.ok(session.out.slice(ready).some((l) => l.startsWith("info depth")), "the search went on after isready");
+  assert.ok(ready > 0 && session.out.slice(0, ready).some((l) => l.startsWith("info depth")));
+  assert.equal(session.out.filter((l) => l.startsWith("bestmove")).length, 1);
   assert.match(session.out.at(-1), /^bestmove \S+ ponder \S+$/);
   // A go infinite that ends by itself (a mate found, one legal move) answers
   // at once: no thread could bring the stop it would wait for.
