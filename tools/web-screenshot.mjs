@@ -1,6 +1,7 @@
-// Makes docs/web-screenshot.png: the web page in headless Chromium after a few
-// moves of a game, the engine's thinking under the board. Build the page
-// first (make web).
+// Makes the web page's pictures in docs/ with headless Chromium: the
+// analysis board after a short opening (docs/web-analysis.png) and the
+// review of a short game with its blunder marked (docs/web-review.png).
+// Build the page first (make web).
 //
 //   node tools/web-screenshot.mjs
 import path from "node:path";
@@ -11,31 +12,38 @@ import { servePage } from "../tests/web/serve.mjs";
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const require = createRequire(path.join(ROOT, "web", "package.json"));
 const { chromium } = require("playwright-core");
-const { Chess } = await import(path.join(ROOT, "web/node_modules/chess.js/dist/esm/chess.js"));
-// The player's moves: these where they are legal, else the first legal one.
-const OPENING = ["e2e4", "d2d4", "g1f3", "f1c4"];
+const OPENING = ["e4", "e5", "Nf3", "Nc6", "Bb5", "a6"];
+const REVIEWED = "1. e4 e5 2. Nf3 Nc6 3. Bc4 Nd4 4. Nxe5 Qg5 5. Nxf7 Qxg2 6. Rf1 Qxe4+ 7. Be2 Nf3# 0-1";
 
 const { server, base } = await servePage("/");
 const root = process.getuid && process.getuid() === 0;
 const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: root ? ["--no-sandbox"] : [] });
 try {
-  const page = await browser.newPage({ viewport: { width: 1100, height: 720 } });
+  const page = await browser.newPage({ viewport: { width: 1100, height: 760 } });
   await page.goto(base);
   await page.waitForFunction(() => /your move/.test(document.getElementById("status").textContent));
-  await page.selectOption("#level", { label: "4 plies" });
-  for (const [i, wanted] of OPENING.entries()) {
-    const game = new Chess();
-    for (const m of await page.evaluate(() => window.karvosel.moves()))
-      game.move({ from: m.slice(0, 2), to: m.slice(2, 4), promotion: m[4] });
-    const legal = game.moves({ verbose: true }).map((m) => m.lan);
-    const move = legal.includes(wanted) ? wanted : legal[0];
+  await page.click("#analyse");
+  for (const move of OPENING) {
+    const count = (await page.evaluate(() => window.karvosel.moves())).length;
     await page.fill("#move-input", move);
     await page.click("#move-form button");
-    await page.waitForFunction((n) => window.karvosel.moves().length >= n && !window.karvosel.thinking(),
-                               2 * (i + 1));
+    await page.waitForFunction((n) => window.karvosel.moves().length > n, count);
   }
+  await page.waitForTimeout(6000);
+  await page.screenshot({ path: path.join(ROOT, "docs", "web-analysis.png") });
+
+  await page.click("#analyse");
+  await page.selectOption("#review-setting", "quick");
+  await page.click("summary:has-text('Import a PGN')");
+  await page.fill("#pgn-import", REVIEWED);
+  await page.click("#import-form button");
+  await page.waitForFunction(() => window.karvosel.review(), null, { timeout: 120000 });
+  await page.click("summary:has-text('Import a PGN')");
+  const marked = await page.evaluate(() => Math.max(...Object.keys(window.karvosel.review().marks).map(Number)));
+  await page.click(`#moves button[data-ply="${marked}"]`);
+  await page.evaluate(() => window.scrollTo(0, 0));
   await page.waitForTimeout(500);
-  await page.screenshot({ path: path.join(ROOT, "docs", "web-screenshot.png") });
+  await page.screenshot({ path: path.join(ROOT, "docs", "web-review.png") });
 } finally {
   await browser.close();
   server.close();

@@ -1,23 +1,26 @@
 // The page's side of the engine: a Web Worker running karvosel.js, spoken to
-// in UCI. A search ends by its own limit; to abandon one (a take-back or a
-// new game while the engine thinks) the worker is ended and a fresh one
-// started.
+// in UCI. Where the worker hears the page during a search (engine.listening,
+// see engine-worker.js), analysis is `go infinite` ended by `stop`, as in
+// karvosel-uci; elsewhere a search ends by its own limit, and to abandon one
+// (analysis stopped, a take-back or a new game while the engine thinks) the
+// worker is ended and a fresh one started.
 
-// The levels offered: a fixed depth replies the same to the same position
-// every time (the table and the move-ordering tables are cleared before
-// each such search), a time a move keeps the table from move to move.
+// The levels offered. A rating is a row of karvosel-uci's calibrated
+// strength table (UCI_LimitStrength and UCI_Elo; docs/strength.md), which
+// limits the engine's nodes, so it plays alike on any machine; full strength
+// thinks a few seconds a move, or by its clock. A fixed depth replies the
+// same to the same position every time.
+export const RATINGS = [860, 910, 1010, 1160, 1210, 1350, 1490, 1560, 1680, 1760, 1880];
 export const LEVELS = [
-  { label: "1 ply", go: "depth 1", fixed: true },
-  { label: "2 plies", go: "depth 2", fixed: true },
-  { label: "3 plies", go: "depth 3", fixed: true },
-  { label: "4 plies", go: "depth 4", fixed: true },
-  { label: "6 plies", go: "depth 6", fixed: true },
-  { label: "8 plies", go: "depth 8", fixed: true },
-  { label: "1 second a move", go: "movetime 1000", fixed: false },
-  { label: "3 seconds a move", go: "movetime 3000", fixed: false },
-  { label: "10 seconds a move", go: "movetime 10000", fixed: false },
+  ...RATINGS.map((elo) => ({ label: "Rating " + elo, elo, group: "Rating" })),
+  { label: "Full strength", full: true, group: "Rating" },
+  ...[1, 2, 3, 4, 6, 8].map((depth) => ({
+    label: depth + (depth === 1 ? " ply" : " plies"), depth, group: "Fixed depth",
+  })),
 ];
-export const DEFAULT_LEVEL = 3;
+export const DEFAULT_LEVEL = RATINGS.indexOf(1350);
+// Full strength without a clock: seconds a move.
+export const FULL_STRENGTH_MOVE_MS = 3000;
 
 export class Cancelled extends Error {}
 
@@ -56,6 +59,8 @@ export class Engine {
     this.worker = null;
     this.pending = null; // {resolve, reject, prefix} of the answer awaited
     this.failed = null;
+    this.listening = false;
+    this.turn = Promise.resolve(); // searches run one after the other
   }
 
   start() {
@@ -68,8 +73,9 @@ export class Engine {
     this.worker = worker;
     worker.onmessage = (event) => {
       if (worker !== this.worker) return;
-      const { line, error } = event.data;
+      const { line, error, ready, listening } = event.data;
       if (error) return this.fail(error);
+      if (ready) this.listening = Boolean(listening);
       if (line === undefined) return;
       this.onLine(line);
       const info = parseInfo(line);
@@ -115,6 +121,7 @@ export class Engine {
   restart() {
     if (this.worker) this.worker.terminate();
     this.worker = null;
+    this.searching = false;
     if (this.pending) {
       const { reject } = this.pending;
       this.pending = null;
@@ -123,16 +130,94 @@ export class Engine {
     return this.start();
   }
 
-  // The engine's move in the game from `fen` (null: the start position)
-  // after `moves` (coordinate text), at `level`: {move, ponder}, with move
-  // null when there is no legal move.
-  async bestMove(fen, moves, level) {
-    if (level.fixed) this.send("ucinewgame");
+  // Ends the running search: `stop` where the engine hears it, else a fresh
+  // worker. Resolves once the engine is free.
+  async stop() {
+    if (!this.searching) return;
+    if (this.listening && this.pending) {
+      const done = this.pending;
+      this.send("stop");
+      await new Promise((resolve) => {
+        const { resolve: was, reject } = done;
+        done.resolve = (line) => { was(line); resolve(); };
+        done.reject = (error) => { reject(error); resolve(); };
+      });
+    } else {
+      await this.restart();
+    }
+  }
+
+  position(fen, moves) {
     const from = fen ? "fen " + fen : "startpos";
     this.send("position " + from + (moves.length ? " moves " + moves.join(" ") : ""));
-    const answer = await this.ask("go " + level.go, "bestmove");
-    const words = answer.split(" ");
+  }
+
+  // Runs `go ...` and resolves with its bestmove line.
+  async go(args) {
+    this.searching = true;
+    try {
+      return await this.ask("go " + args, "bestmove");
+    } finally {
+      this.searching = false;
+    }
+  }
+
+  // The engine's move in the game from `fen` (null: the start position)
+  // after `moves` (coordinate text), at `level`; `clock` ({wtime, btime,
+  // winc, binc} in ms) when the game has one. {move, ponder}, with move null
+  // when there is no legal move.
+  async bestMove(fen, moves, level, clock = null) {
+    this.send("setoption name MultiPV value 1");
+    this.send("setoption name UCI_LimitStrength value " + Boolean(level.elo));
+    if (level.elo) this.send("setoption name UCI_Elo value " + level.elo);
+    // The same position at the same level gets the same reply, whatever came
+    // before (a take-back, a reload): the table and the draws start afresh.
+    if (!level.full) this.send("ucinewgame");
+    this.position(fen, moves);
+    let args;
+    if (level.depth) args = "depth " + level.depth;
+    else if (clock)
+      args = `wtime ${Math.max(1, Math.round(clock.wtime))} btime ${Math.max(1, Math.round(clock.btime))}` +
+             ` winc ${clock.winc} binc ${clock.binc}`;
+    else if (level.elo) args = "depth 31"; // the rating's node limit ends it
+    else args = "movetime " + FULL_STRENGTH_MOVE_MS;
+    const words = (await this.go(args)).split(" ");
     return { move: words[1] === "0000" ? null : words[1], ponder: words[3] || null };
+  }
+
+  // Analysis of the position after `moves`: `lines` best lines, until
+  // stop(); each line of thinking goes to onInfo. Where the engine cannot
+  // hear `stop`, the search runs to its deepest iteration or until the
+  // worker is ended.
+  analyse(fen, moves, lines) {
+    this.send("setoption name UCI_LimitStrength value false");
+    this.send("setoption name MultiPV value " + lines);
+    this.position(fen, moves);
+    return this.go(this.listening ? "infinite" : "depth 31").catch((error) => {
+      if (!(error instanceof Cancelled)) throw error;
+    });
+  }
+
+  // One position for the review: the score and line of the best move at
+  // `go` ("depth 10", "movetime 500"): {score, pv}, the score for the side
+  // to move.
+  async evaluate(fen, moves, go) {
+    this.send("setoption name UCI_LimitStrength value false");
+    this.send("setoption name MultiPV value 1");
+    this.position(fen, moves);
+    let last = null;
+    const onInfo = this.onInfo;
+    this.onInfo = (info) => {
+      if (info.pv && (info.multipv || 1) === 1 && !info.bound) last = info;
+    };
+    try {
+      const answer = await this.go(go);
+      const best = answer.split(" ")[1];
+      return { score: last ? last.score : null, depth: last?.depth, pv: last ? last.pv : [],
+               best: best === "0000" ? null : best };
+    } finally {
+      this.onInfo = onInfo;
+    }
   }
 
   // The bench at `depth`: "N nodes M nps".

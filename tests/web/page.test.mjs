@@ -9,7 +9,7 @@
 //   node --test tests/web/page.test.mjs      (after the web and release builds)
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -41,11 +41,14 @@ class NativeEngine {
     });
   }
 
-  bestMove(fen, moves, depth) {
+  // At a fixed `depth`, or at the rating `elo` of the strength table.
+  bestMove(fen, moves, depth, elo = null) {
     return new Promise((resolve) => {
       this.waiting = resolve;
       const from = fen ? "fen " + fen : "startpos";
-      this.process.stdin.write(`ucinewgame\nposition ${from}${moves.length ? " moves " + moves.join(" ") : ""}\n` +
+      this.process.stdin.write(`setoption name UCI_LimitStrength value ${Boolean(elo)}\n` +
+                               (elo ? `setoption name UCI_Elo value ${elo}\n` : "") +
+                               `ucinewgame\nposition ${from}${moves.length ? " moves " + moves.join(" ") : ""}\n` +
                                `go depth ${depth}\n`);
     });
   }
@@ -76,8 +79,11 @@ after(async () => {
 });
 
 // A fresh page with its errors collected; it is ready when the engine is.
+// Sound is off unless a test turns it on (headless Chromium has no speaker).
 async function openPage(context, query = "") {
   const page = await context.newPage();
+  // A machine busy with other work makes the engine slow: waits are generous.
+  page.setDefaultTimeout(60000);
   const errors = [];
   page.on("console", (message) => {
     if (message.type() === "error") errors.push(message.text());
@@ -211,10 +217,15 @@ test("a bad FEN and an illegal typed move are refused, the game stays", async ()
   await context.close();
 });
 
-test("offline after one visit: the page loads and the engine plays", async () => {
+test("installable, and offline after one visit: the page loads and the engine plays", async () => {
   const context = await browser.newContext();
   const { page, errors } = await openPage(context);
   await page.evaluate(() => navigator.serviceWorker.ready);
+  // Installable as an app: Chromium finds nothing missing (a test's
+  // browser context is always a private one, which it names).
+  const cdp = await context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+  assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== "in-incognito"), []);
   await context.setOffline(true);
   await page.reload();
   await page.waitForFunction(() => /your move/.test(document.getElementById("status").textContent));
@@ -277,7 +288,8 @@ for (const { name, options, oneScreen } of SCREENS) {
     assert.ok(board.left >= 0 && board.top >= 0 && board.right <= width && board.bottom <= height,
               "the board in view: " + JSON.stringify(board));
     assert.ok((board.right - board.left) / 8 >= 40, "squares of a finger's size: " + JSON.stringify(board));
-    for (const selector of ["#side", "#level", "#new-game", "#take-back", "#flip", "#move-input", "#moves"]) {
+    for (const selector of ["#side", "#level", "#time-control", "#new-game", "#take-back", "#flip", "#analyse",
+                            "#sound", "#move-input", "#moves", "#review"]) {
       const reached = await page.$eval(selector, (element, { scroll, width, height }) => {
         if (scroll) element.scrollIntoView({ block: "center" });
         const box = element.getBoundingClientRect();
@@ -319,6 +331,347 @@ test("on a phone, a piece dragged by touch is played and the page does not scrol
   const start = { x: below.x + below.width / 2, y: below.y + below.height / 2 };
   await swipe(start, { x: start.x, y: start.y - (e2.y - e4.y) });
   await page.waitForFunction(() => window.scrollY > 0);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// Types `move` into the move box and plays it, by the keyboard.
+async function typeMove(page, move) {
+  await page.focus("#move-input");
+  await page.keyboard.type(move);
+  await page.keyboard.press("Enter");
+}
+
+test("a game by the keyboard alone: Tab to the move box, moves typed, each move announced", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  // At the level the page starts with (a rating, which takes a moment to answer).
+  for (let i = 0; i < 40 && (await page.evaluate(() => document.activeElement.id)) !== "move-input"; ++i)
+    await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "move-input");
+  const announced = [];
+  for (const [i, move] of ["e4", "Nf3", "Bc4"].entries()) {
+    await page.keyboard.type(move);
+    await page.keyboard.press("Enter");
+    await waitForMoves(page, 2 * (i + 1));
+    announced.push(await page.locator("#announce").textContent());
+  }
+  for (const text of announced) assert.match(text, /^Black: (pawn|knight|bishop|rook|queen|king|castles)/);
+  assert.match(await page.locator("#moves").textContent(), /1\.e4.*2\.Nf3.*3\.Bc4/);
+  // The whole of the board is in the moves list as buttons, reached by Tab too.
+  assert.equal(await page.locator("#moves button.move").count(), 6);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("a rating level: each reply karvosel-uci's at that UCI_Elo, after a person's moment", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  await setLevel(page, "Rating 1010");
+  const game = new Chess();
+  for (const [i, move] of ["e4", "Nf3", "Bc4", "d3"].entries()) {
+    if (!game.moves().includes(move)) break;
+    game.move(move);
+    const start = Date.now();
+    await typeMove(page, move);
+    await waitForMoves(page, 2 * (i + 1));
+    const took = Date.now() - start;
+    const played = await moves(page);
+    const expected = await native.bestMove(null, played.slice(0, -1), 31, 1010);
+    assert.equal(played.at(-1), expected, "reply to " + played.slice(0, -1).join(" "));
+    // At most 1400 ms times 0.6 to 1.4: never at once.
+    assert.ok(took >= 800, `the reply came after ${took} ms`);
+    game.move({ from: expected.slice(0, 2), to: expected.slice(2, 4), promotion: expected[4] });
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("playing Black: the board turns, the engine opens, a take-back returns to the player's move", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  await setLevel(page, "1 ply");
+  await page.selectOption("#side", "b");
+  await waitForMoves(page, 1);
+  assert.equal(await page.evaluate(() => window.karvosel.orientation()), "b");
+  await typeMove(page, "e5");
+  await waitForMoves(page, 3);
+  await page.click("#take-back");
+  await page.waitForFunction(() => window.karvosel.moves().length === 1);
+  assert.match(await status(page), /^Black to move: your move/);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("stepping with ← → Home End, a move from an earlier position replaces the later ones, which can be restored", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  await setLevel(page, "1 ply");
+  for (const [i, move] of ["d4", "Nf3", "e3"].entries()) {
+    await typeMove(page, move);
+    await waitForMoves(page, 2 * (i + 1));
+  }
+  const game = await moves(page);
+  await page.focus("#new-game");
+  const ply = () => page.evaluate(() => window.karvosel.ply());
+  await page.keyboard.press("ArrowLeft");
+  assert.equal(await ply(), 5);
+  await page.keyboard.press("Home");
+  assert.equal(await ply(), 0);
+  await page.waitForFunction(() => window.karvosel.shown() && window.karvosel.fen().startsWith("rnbqkbnr/pppppppp/8/8/8/8/"));
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.press("ArrowRight");
+  assert.equal(await ply(), 2);
+  assert.match(await status(page), /^Showing move 2 of 6/);
+  await page.keyboard.press("End");
+  assert.equal(await ply(), 6);
+  // A click on a move shows it.
+  await page.click('#moves button[data-ply="3"]');
+  assert.equal(await ply(), 3);
+  await page.keyboard.press("ArrowLeft");
+  await page.waitForFunction(() => window.karvosel.shown() && window.karvosel.ply() === 2);
+  // Another move here: the game goes on from it, the engine answers, and
+  // the moves it replaced are kept.
+  await typeMove(page, "c4");
+  await waitForMoves(page, 4);
+  const now = await moves(page);
+  assert.deepEqual(now.slice(0, 2), game.slice(0, 2));
+  assert.equal(now[2], "c2c4");
+  assert.deepEqual(await page.evaluate(() => window.karvosel.replaced()), game.slice(2));
+  assert.match(await page.locator("#replaced-text").textContent(), /^Replaced from move 2: Nf3/);
+  await page.click("#restore");
+  await page.waitForFunction((n) => window.karvosel.moves().length === n, game.length);
+  assert.deepEqual(await moves(page), game);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("analysis: lines in SAN with score and depth deepen until stopped, an eval bar, arrows, a line's move played", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  assert.ok(await page.evaluate(() => window.karvosel.listening()), "the engine hears `stop` during a search");
+  await page.click("#analyse");
+  await page.selectOption("#multipv", "4");
+  await page.waitForFunction(() => document.querySelectorAll("#lines li").length === 4);
+  const depthOf = () => page.$$eval("#lines .depth", (all) => Math.max(...all.map((d) => Number(d.textContent.split(" ")[1]))));
+  const first = await depthOf();
+  await page.waitForFunction((d) => Math.max(...[...document.querySelectorAll("#lines .depth")]
+                                     .map((e) => Number(e.textContent.split(" ")[1]))) > d, first);
+  const text = await page.locator("#lines li").first().textContent();
+  assert.match(text, /^[+-]?\d+\.\d\d depth \d+ 1\. (e4|d4|Nf3|c4|Nc3|e3|d3|g3|b3)\b/);
+  assert.equal(await page.locator("#eval-bar").isVisible(), true);
+  assert.ok((await page.locator("#board .arrow").count()) >= 2, "arrows for the best line and the others");
+  // The second move of the first line: both moves are played, the analysis
+  // goes on in the new position.
+  const line = await page.$$eval("#lines li:first-child .line-move", (all) => all.map((b) => b.textContent));
+  await page.locator("#lines li:first-child .line-move").nth(1).click();
+  await page.waitForFunction(() => window.karvosel.moves().length === 2);
+  const played = await page.evaluate(() => window.karvosel.moves());
+  assert.equal(played.length, 2);
+  assert.match(await page.locator("#moves").textContent(), new RegExp(line[1].replace(/^\d+\.+ /, "").replace("+", "\\+")));
+  await page.waitForFunction(() => /^[+-]?\d+\.\d\d depth \d+ 2\. /.test(document.querySelector("#lines li")?.textContent || ""));
+  // Stopped: the engine is free at once and plays again.
+  await page.click("#analyse");
+  await page.waitForFunction(() => document.getElementById("analysis").hidden);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+const BLUNDER_GAME = ["e4", "e5", "Qh5", "Nc6", "Bc4", "Nf6", "Qxf7#"];
+
+test("review of a short game: the blunder marked, the best move given, the graph drawn and clickable", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  // Both sides' moves, typed in analysis.
+  await page.click("#analyse");
+  for (const move of BLUNDER_GAME) {
+    const before = (await moves(page)).length;
+    await typeMove(page, move);
+    await page.waitForFunction((n) => window.karvosel.moves().length === n, before + 1);
+  }
+  await page.click("#analyse");
+  assert.equal(await status(page), "Checkmate: White wins.");
+  await page.selectOption("#review-setting", "quick");
+  await page.click("#review");
+  await page.waitForFunction(() => window.karvosel.review(), null, { timeout: 60000 });
+  const blunder = page.locator('#moves button[data-ply="6"]');
+  assert.equal(await blunder.textContent(), "Nf6??");
+  assert.match(await blunder.getAttribute("class"), /blunder/);
+  const marks = await page.evaluate(() => window.karvosel.review().marks);
+  assert.equal(marks[6].kind, "blunder");
+  assert.ok(marks[6].bestSan && marks[6].bestSan !== "Nf6", "a better move: " + marks[6].bestSan);
+  for (const ply of [1, 2, 7]) assert.equal(marks[ply], undefined, "move " + ply + " unmarked");
+  assert.match(await page.locator("#review-summary").textContent(), /Black: \d+ inaccuracies, \d+ mistakes, [1-9]\d* blunders/);
+  // The graph: White's area and a mark at the blunder; a click near its
+  // end shows that move, with a note naming the better move.
+  assert.equal(await page.locator("#graph polygon").count(), 1);
+  assert.ok((await page.locator("#graph circle.blunder").count()) >= 1);
+  const box = await page.locator("#graph").boundingBox();
+  await page.mouse.click(box.x + (box.width * 6) / 7, box.y + box.height / 2);
+  await page.waitForFunction(() => window.karvosel.ply() === 6);
+  assert.match(await page.locator("#review-note").textContent(), /Blunder: the best move was /);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("an imported PGN is reviewed, and the export carries evaluations and glyphs", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  await page.selectOption("#review-setting", "quick");
+  await page.click("summary:has-text('Import a PGN')");
+  await page.fill("#pgn-import", '[White "A"]\n[Black "B"]\n\n1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0\n');
+  await page.click("#import-form button");
+  await page.waitForFunction(() => window.karvosel.review(), null, { timeout: 60000 });
+  const pgn = await page.inputValue("#pgn");
+  assert.match(pgn, /\[White "A"\]/);
+  assert.match(pgn, /\[Result "1-0"\]/);
+  assert.match(pgn, /1\. e4 \{ \[%eval [+-]?\d+\.\d\d\] \}/);
+  assert.match(pgn, /3\.\.\. Nf6 \$4\s\{ \[%eval #1\] Blunder\. \S+ was best\. \}/);
+  assert.match(pgn, /Qxf7# \{ \[%eval #0\] \} 1-0$/);
+  // The export reads back: the same moves.
+  const { Chess: Reader } = await import(path.join(ROOT, "web/node_modules/chess.js/dist/esm/chess.js"));
+  const back = new Reader();
+  back.loadPgn(pgn);
+  assert.deepEqual(back.history(), BLUNDER_GAME);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("a clock runs out: the loss on time is the result", async () => {
+  const context = await browser.newContext();
+  await context.clock.install();
+  const { page, errors } = await openPage(context);
+  await setLevel(page, "1 ply");
+  await page.selectOption("#time-control", { label: "3 + 2" });
+  assert.equal(await page.locator("#clock-white").textContent(), "White 3:00");
+  await typeMove(page, "e4");
+  // The engine answers within its clock; then White's clock runs.
+  await page.waitForFunction(() => window.karvosel.moves().length === 2 && !window.karvosel.thinking());
+  // (The fake clock also runs at the real pace between the test's steps.)
+  assert.match(await page.locator("#clock-white").textContent(), /^White (3:0\d|2:[0-5]\d)$/);
+  await page.clock.runFor(150000);
+  assert.match(await page.locator("#clock-white").textContent(), /^White 0:/);
+  await page.clock.runFor(40000);
+  await page.waitForFunction(() => /lost on time/.test(document.getElementById("status").textContent));
+  assert.equal(await status(page), "White lost on time: Black wins.");
+  assert.match(await page.inputValue("#pgn"), /\[Result "0-1"\]/);
+  await typeMove(page, "d4");
+  assert.equal(await page.locator("#message").textContent(), "The game is over.");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("sound: moves make a sound, the switch turns it off and is remembered", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  await setLevel(page, "1 ply");
+  assert.equal(await page.getAttribute("#sound", "aria-pressed"), "true");
+  await typeMove(page, "e4");
+  await waitForMoves(page, 2);
+  assert.equal(await page.evaluate(() => window.karvosel.sounds()), 2, "a tone for each move");
+  await page.click("#sound");
+  assert.equal(await page.getAttribute("#sound", "aria-pressed"), "false");
+  await page.reload();
+  await page.waitForFunction(() => /your move/.test(document.getElementById("status").textContent));
+  assert.equal(await page.getAttribute("#sound", "aria-pressed"), "false");
+  assert.equal(await page.textContent("#sound"), "Sound off");
+  await setLevel(page, "1 ply");
+  await typeMove(page, "d4");
+  await waitForMoves(page, 2);
+  assert.equal(await page.evaluate(() => window.karvosel.sounds()), 0);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("themes: the page is dark when the system is, light otherwise", async () => {
+  for (const colorScheme of ["light", "dark"]) {
+    const context = await browser.newContext({ colorScheme });
+    const { page, errors } = await openPage(context);
+    const background = await page.evaluate(() => getComputedStyle(document.documentElement).backgroundColor);
+    const [r] = background.match(/\d+/g).map(Number);
+    assert.ok(colorScheme === "dark" ? r < 60 : r > 200, `${colorScheme}: ${background}`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
+
+// The engine's worker spoken to directly: lines in, lines out until one
+// starts with `until` (each `after` ms a further line may be sent).
+async function workerSession(page, script) {
+  return page.evaluate((script) => new Promise((resolve) => {
+    const worker = new Worker("engine-worker.js");
+    const out = [];
+    let step = 0;
+    let listening = null;
+    const next = () => {
+      while (step < script.length && typeof script[step] === "string") worker.postMessage({ line: script[step++] });
+      if (step < script.length && script[step].wait) setTimeout(() => (++step, next()), script[step].wait);
+    };
+    worker.onmessage = (event) => {
+      if (event.data.ready) listening = event.data.listening;
+      const line = event.data.line;
+      if (line === undefined) return;
+      out.push(line);
+      if (step < script.length && script[step].until && line.startsWith(script[step].until)) {
+        ++step;
+        if (step === script.length) {
+          worker.terminate();
+          resolve({ out, listening });
+        } else next();
+      }
+    };
+    next();
+  }), script);
+}
+
+test("the engine in the page hears stop and isready during a search, and searches node for node as karvosel-uci", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  const position = "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6";
+  // A search that pauses to listen: the same nodes, depth by depth, as the native program's.
+  const { out, listening } = await workerSession(page, ["uci", position, "go depth 7", { until: "bestmove" }]);
+  assert.equal(listening, true);
+  const nativeOut = spawnSync(NATIVE, { input: `uci\n${position}\ngo depth 7\n` }).stdout.toString().split("\n");
+  const depthNodes = (lines) => lines.filter((l) => /^info depth \d+ .* nodes /.test(l))
+                                     .map((l) => l.replace(/ (nps|time|hashfull) \d+/g, ""));
+  assert.deepEqual(depthNodes(out), depthNodes(nativeOut));
+  assert.equal(out.at(-1), nativeOut.find((l) => l.startsWith("bestmove")));
+  // go infinite runs until stop; isready is answered meanwhile.
+  // (It reports again after the readyok, and ends only at the stop.)
+  const session = await workerSession(page, ["uci", position, "go infinite", { wait: 600 }, "isready",
+                                             { until: "readyok" }, { until: "info depth" }, { wait: 300 },
+                                             "stop", { until: "bestmove" }]);
+  const ready = session.out.indexOf("readyok");
+  assert.ok(ready > 0 && session.out.slice(0, ready).some((l) => l.startsWith("info depth")));
+  assert.equal(session.out.filter((l) => l.startsWith("bestmove")).length, 1);
+  assert.match(session.out.at(-1), /^bestmove \S+ ponder \S+$/);
+  // A go infinite that ends by itself (a mate found, one legal move) answers
+  // at once: no thread could bring the stop it would wait for.
+  for (const fen of ["6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "7k/8/6Q1/8/8/8/8/K7 b - - 0 1"]) {
+    const ended = await workerSession(page, ["uci", "position fen " + fen, "go infinite", { until: "bestmove" }]);
+    assert.match(ended.out.at(-1), /^bestmove /, fen);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("a new game abandons a review in progress, and the engine plays it", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  await page.selectOption("#review-setting", "deep");
+  await page.click("summary:has-text('Import a PGN')");
+  await page.fill("#pgn-import", "1. d4 d5 2. c4 e6 3. Nc3 Nf6 4. Bg5 Be7 *");
+  await page.click("#import-form button");
+  await page.waitForFunction(() => /^Reviewing: position [2-9]/.test(document.getElementById("status").textContent));
+  await page.click("#new-game");
+  await page.waitForFunction(() => /your move/.test(document.getElementById("status").textContent));
+  await setLevel(page, "1 ply");
+  await typeMove(page, "e4");
+  await waitForMoves(page, 2);
+  // The abandoned review does not come back.
+  await page.waitForTimeout(1500);
+  assert.equal(await page.evaluate(() => window.karvosel.review()), null);
+  assert.equal((await moves(page)).length, 2);
   assert.deepEqual(errors, []);
   await context.close();
 });
