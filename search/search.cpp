@@ -1,5 +1,6 @@
 #include "search/search.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "board/attack.h"
@@ -12,6 +13,7 @@
 #include "search/movepick.h"
 #include "search/quiesce.h"
 #include "search/report.h"
+#include "search/tablebase.h"
 #include "search/tt.h"
 
 int search(int alpha, int beta, int depth) {
@@ -36,6 +38,15 @@ int search(int alpha, int beta, int depth) {
     // Step 6. Table probe, never at the root
     if (ply > 0) {
         if (const auto score = tt_probe(index, alpha, beta, depth)) return *score;
+    }
+
+    // Step 6a. Tablebase probe, after a capture or pawn move: the tables' score
+    // is exact, and holds for any depth
+    if (tablebase_probing && ply > 0 && position.halfmove_clock == 0) {
+        if (const auto score = tablebase_probe(depth)) {
+            tt_store(index, TT_EXACT, *score, std::min(depth + TB_STORE_EXTRA_DEPTH, MAX_PLY - 1));
+            return std::clamp(*score, alpha, beta);
+        }
     }
 
     // Step 7. Check extension (the root's reports still name the iteration)

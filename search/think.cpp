@@ -9,6 +9,7 @@
 #include "search/movepick.h"
 #include "search/report.h"
 #include "search/search.h"
+#include "search/tablebase.h"
 #include "search/tt.h"
 
 namespace {
@@ -91,11 +92,11 @@ void deepen(SearchResult* result, int legal_moves, int max_depth) {
             line.alpha_w = score - ASPIRATION_MARGIN;
             line.beta_w = score + ASPIRATION_MARGIN;
             keep_line(k);
-            result->lines[k] = {pv_table[0][0], score};
+            result->lines[k] = {pv_table[0][0], tablebase_root_score(score)};
             result->line_count = std::max(result->line_count, k + 1);
             if (k == 0) {
                 result->best_move = pv_table[0][0];
-                result->last_score = score;
+                result->last_score = tablebase_root_score(score);
                 result->completed_depth = depth;
             }
             if (search_limits.report_iterations) report_root_line(depth, depth, score, true);
@@ -132,7 +133,9 @@ const SearchResult& think() {
     report_line_number = 1;
 
     collect_root_moves();
-    const bool restricted = search_limits.search_move_count > 0;
+    // In the tables, only the moves that keep the best result are searched.
+    const bool ranked = tablebase_start_search(root_moves, &root_move_count);
+    const bool restricted = search_limits.search_move_count > 0 || ranked;
     if (restricted)
         set_root_filter(root_moves, root_move_count);
     else
