@@ -166,6 +166,7 @@ def main():
 
     def root_score(fen):
         info = engine.analyse(chess.Board(fen), chess.engine.Limit(depth=DEPTH))
+        check(info.get("tbhits", 0) > 0, f"{fen}: tbhits {info.get('tbhits')} reported")
         return info["score"].relative
 
     print("== won endings: mated within the fifty-move rule")
@@ -193,7 +194,9 @@ def main():
     for fen, wdl_wanted in SEARCH_ALONE_WRONG:
         board = chess.Board(fen)
         configure(path="<empty>")
-        alone = engine.play(board, chess.engine.Limit(depth=DEPTH)).move
+        alone = engine.play(board, chess.engine.Limit(depth=DEPTH), info=chess.engine.INFO_ALL)
+        check("tbhits" not in alone.info, f"{fen}: no tbhits reported without tables")
+        alone = alone.move
         configure()
         with_tables = engine.play(board, chess.engine.Limit(depth=DEPTH)).move
         after = board.copy()
