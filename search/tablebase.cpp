@@ -191,11 +191,16 @@ std::optional<int> rank_of(Move move) {
 
 TablebaseLoad tablebase_load(const std::string& path) {
     TablebaseLoad load;
-    tb_init(path.c_str());
+    const std::vector<std::string> folders =
+        path == "<empty>" ? std::vector<std::string>{} : path_folders(path);
+    // Fathom reads past the end of a path with an empty folder in it (two
+    // separators in a row, one at either end): it gets the folders alone.
+    std::string folder_list;
+    for (const std::string& folder : folders)
+        folder_list += (folder_list.empty() ? "" : std::string(1, PATH_SEPARATOR)) + folder;
+    tb_init(folder_list.c_str());
     state.largest = static_cast<int>(TB_LARGEST);
-    if (path.empty() || path == "<empty>") return load;
 
-    const std::vector<std::string> folders = path_folders(path);
     for (const std::string& folder : folders) {
         std::error_code error;
         if (!std::filesystem::exists(folder, error))
