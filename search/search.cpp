@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "board/attack.h"
 #include "board/makemove.h"
@@ -15,6 +16,22 @@
 #include "search/report.h"
 #include "search/tablebase.h"
 #include "search/tt.h"
+
+namespace {
+
+// The tables' score of the node, exact and good for any depth: stored so,
+// and given back within the window as the search gives scores. Kept out of
+// line, away from the nodes that never probe.
+[[gnu::noinline, gnu::cold]] bool probe_tables(std::uint32_t index, int alpha, int beta, int depth,
+                                               int* score) {
+    const std::optional<int> found = tablebase_probe(depth);
+    if (!found) return false;
+    tt_store(index, TT_EXACT, *found, std::min(depth + TB_STORE_EXTRA_DEPTH, MAX_PLY - 1));
+    *score = std::clamp(*found, alpha, beta);
+    return true;
+}
+
+}  // namespace
 
 int search(int alpha, int beta, int depth) {
     // Step 1. Count the node; its line is empty so far
@@ -40,13 +57,10 @@ int search(int alpha, int beta, int depth) {
         if (const auto score = tt_probe(index, alpha, beta, depth)) return *score;
     }
 
-    // Step 6a. Tablebase probe, after a capture or pawn move: the tables' score
-    // is exact, and holds for any depth
-    if (tablebase_probing && ply > 0 && position.halfmove_clock == 0) {
-        if (const auto score = tablebase_probe(depth)) {
-            tt_store(index, TT_EXACT, *score, std::min(depth + TB_STORE_EXTRA_DEPTH, MAX_PLY - 1));
-            return std::clamp(*score, alpha, beta);
-        }
+    // Step 6a. Tablebase probe, after a capture or pawn move
+    if (tablebase_probing && ply > 0 && position.halfmove_clock == 0) [[unlikely]] {
+        int score;
+        if (probe_tables(index, alpha, beta, depth, &score)) return score;
     }
 
     // Step 7. Check extension (the root's reports still name the iteration)
