@@ -65,6 +65,7 @@ bool table_present(const std::vector<std::string>& folders, const std::string& n
 
 // Pieces other than kings in the order of table names, strongest first.
 constexpr char TABLE_PIECES[] = "QRBNP";
+constexpr int TABLE_PIECE_KINDS = sizeof TABLE_PIECES - 1;
 
 // Every table name Fathom looks for, once per material: each side's pieces
 // strongest first, the side with more pieces (of two equal in number, the
@@ -72,12 +73,12 @@ constexpr char TABLE_PIECES[] = "QRBNP";
 // address space.
 void add_table_names(std::vector<std::string>* names) {
     const int most_pieces = sizeof(std::size_t) < 8 ? 5 : TB_MAX_PIECES;
-    // All sets of up to n pieces, as index strings in falling strength.
+    // sets[n]: every set of n pieces, as indices into TABLE_PIECES in order.
     std::vector<std::string> sets[TB_MAX_PIECES - 1];
     sets[0].push_back("");
     for (int n = 1; n <= TB_MAX_PIECES - 2; ++n)
         for (const std::string& set : sets[n - 1])
-            for (int p = set.empty() ? 0 : set.back() - '0'; p < 5; ++p)
+            for (int p = set.empty() ? 0 : set.back() - '0'; p < TABLE_PIECE_KINDS; ++p)
                 sets[n].push_back(set + static_cast<char>('0' + p));
     const auto letters = [](const std::string& set) {
         std::string text = "K";
