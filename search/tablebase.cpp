@@ -199,7 +199,7 @@ TablebaseLoad tablebase_load(const std::string& path) {
     std::string folder_list;
     for (const std::string& folder : folders)
         folder_list += (folder_list.empty() ? "" : std::string(1, PATH_SEPARATOR)) + folder;
-    tb_init(folder_list.c_str());
+    tb_init(TABLES_READABLE ? folder_list.c_str() : "");
     state.largest = static_cast<int>(TB_LARGEST);
 
     for (const std::string& folder : folders) {
@@ -209,7 +209,7 @@ TablebaseLoad tablebase_load(const std::string& path) {
         else if (!std::filesystem::is_directory(folder, error))
             load.not_folders.push_back(folder);
     }
-    if (state.largest == 0) return load;
+    if (folders.empty()) return load;
     std::vector<std::string> names;
     add_table_names(&names);
     for (const std::string& name : names) {

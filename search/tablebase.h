@@ -7,6 +7,7 @@
 // the search is the same as without this module, node for node.
 #pragma once
 
+#include <bit>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,11 @@ constexpr int TB_MAX_PIECES = 7;
 // than the node had: it holds whatever depth searches the node again.
 constexpr int TB_STORE_EXTRA_DEPTH = 6;
 
+// Fathom misreads the tables on a big-endian machine (it takes the sizes of
+// their blocks in the machine's byte order) and reads outside them: there
+// the tables are counted but not read.
+constexpr bool TABLES_READABLE = std::endian::native == std::endian::little;
+
 // What the front end sets; each field takes effect at the next search.
 struct TablebaseSettings {
     // The search probes a node only with at least this much depth left.
@@ -43,7 +49,8 @@ extern TablebaseSettings tablebase_settings;
 struct TablebaseLoad {
     int wdl_tables = 0;
     int dtz_tables = 0;
-    int largest = 0;  // the most pieces a table holds; 0 without tables
+    int largest = 0;  // the most pieces a table read holds; 0 without tables
+    bool readable = TABLES_READABLE;
     std::vector<std::string> missing_folders;
     std::vector<std::string> not_folders;
 };

@@ -35,6 +35,10 @@ bool tables_present() { return fs::exists(fs::path(TABLES) / "KBNvK.rtbz"); }
 
 #define REQUIRE_TABLES()                                                       \
     if (!tables_present()) GTEST_SKIP() << "no Syzygy tables in " << TABLES
+// The tests that read what the tables say.
+#define REQUIRE_READABLE_TABLES()                                              \
+    REQUIRE_TABLES();                                                          \
+    if (!TABLES_READABLE) GTEST_SKIP() << "the tables are not read on a big-endian machine"
 
 class Tablebase : public ::testing::Test {
 protected:
@@ -58,10 +62,13 @@ TEST_F(Tablebase, TheSharedSetLoadsWhole) {
     const TablebaseLoad load = tablebase_load(TABLES);
     EXPECT_EQ(load.wdl_tables, TABLES_IN_SET);
     EXPECT_EQ(load.dtz_tables, TABLES_IN_SET);
-    EXPECT_EQ(load.largest, PIECES_IN_SET);
+    // Counted everywhere, read only where Fathom reads them right.
+    const int largest = TABLES_READABLE ? PIECES_IN_SET : 0;
+    EXPECT_EQ(load.largest, largest);
+    EXPECT_EQ(load.readable, TABLES_READABLE);
     EXPECT_TRUE(load.missing_folders.empty());
     EXPECT_TRUE(load.not_folders.empty());
-    EXPECT_EQ(tablebase_pieces(), PIECES_IN_SET);
+    EXPECT_EQ(tablebase_pieces(), largest);
 }
 
 // A path that gives no table leaves the engine without tables; the folders
@@ -81,12 +88,14 @@ class TablebasePath : public Tablebase, public ::testing::WithParamInterface<Pat
 
 TEST_P(TablebasePath, LoadsWhatIsThereAndNamesTheRest) {
     const PathCase& c = GetParam();
-    if (c.tables > 0) REQUIRE_TABLES();
+    if (c.tables > 0) {
+        REQUIRE_TABLES();
+    }
     tablebase_load(TABLES);  // whatever was in use is dropped
     const TablebaseLoad load = tablebase_load(c.path);
     EXPECT_EQ(load.wdl_tables, c.tables);
     EXPECT_EQ(load.dtz_tables, c.tables);
-    EXPECT_EQ(load.largest, c.tables > 0 ? PIECES_IN_SET : 0);
+    EXPECT_EQ(load.largest, c.tables > 0 && TABLES_READABLE ? PIECES_IN_SET : 0);
     EXPECT_EQ(tablebase_pieces(), load.largest);
     EXPECT_EQ(load.missing_folders, c.missing);
     EXPECT_EQ(load.not_folders, c.not_folders);
@@ -107,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Tablebase, TheProbeLimitBoundsThePiecesProbed) {
-    REQUIRE_TABLES();
+    REQUIRE_READABLE_TABLES();
     tablebase_load(TABLES);
     for (int limit : {0, 3, 4, 7}) {
         tablebase_settings.probe_limit = limit;
@@ -160,7 +169,7 @@ int result_of(int score) {
 }
 
 TEST_P(TablebaseProbe, GivesTheResultForEitherColour) {
-    REQUIRE_TABLES();
+    REQUIRE_READABLE_TABLES();
     tablebase_load(TABLES);
     const ProbeCase& c = GetParam();
     for (const std::string& fen : {std::string(c.fen), mirrored(c.fen)}) {
@@ -192,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Tablebase, NoProbeWithCastlingRightsTooManyPiecesOrTooLittleDepth) {
-    REQUIRE_TABLES();
+    REQUIRE_READABLE_TABLES();
     tablebase_load(TABLES);
     set_up("4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
     EXPECT_FALSE(tablebase_probe(1).has_value()) << "castling right";
@@ -213,7 +222,7 @@ TEST_F(Tablebase, NoProbeWithCastlingRightsTooManyPiecesOrTooLittleDepth) {
 // A win or loss beyond the fifty-move rule counts as a draw, near the side
 // that would win, only while the rule counts.
 TEST_F(Tablebase, TheRootRankingHonoursTheFiftyMoveRuleOnRequest) {
-    REQUIRE_TABLES();
+    REQUIRE_READABLE_TABLES();
     tablebase_load(TABLES);
     // Mate in 62 plies, with 42 of the hundred used.
     const char* cursed = "K7/8/8/4k3/6B1/8/8/5N2 w - - 42 60";
@@ -274,7 +283,7 @@ const SearchResult& search_to(const char* fen, int depth) {
 }
 
 TEST_F(Tablebase, TheSearchScoresACaptureIntoTheTables) {
-    REQUIRE_TABLES();
+    REQUIRE_READABLE_TABLES();
     const int score_alone = search_to(CAPTURE_INTO_TABLES, 4).last_score;
     EXPECT_LT(score_alone, TB_WIN_SCORE - MAX_PLY);
     EXPECT_EQ(tablebase_hits(), 0);

@@ -52,6 +52,8 @@ void set_syzygy_path(const std::string& path) {
                         std::to_string(load.dtz_tables) + " DTZ found";
     if (load.largest > 0)
         found += ", up to " + std::to_string(load.largest) + " pieces";
+    else if (!load.readable && load.wdl_tables > 0)
+        found += ", not read on a big-endian machine; searching without tables";
     else
         found += "; searching without tables";
     send_info_string(found);
