@@ -2,6 +2,7 @@
 
 #include "search/limits.h"
 #include "search/pv.h"
+#include "search/tablebase.h"
 
 SearchReporter search_reporter = {};
 int report_line_number = 1;
@@ -11,7 +12,7 @@ void report_root_line(int depth, int iteration, int score, bool completed) {
     if (!search_reporter.root_line) return;
     const RootLine line{depth,
                         iteration,
-                        score,
+                        tablebase_root_score(score),
                         nodes,
                         search_clock.elapsed_ms,
                         std::span<const Move>(pv_table[0], static_cast<std::size_t>(pv_length[0])),

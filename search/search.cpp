@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "board/attack.h"
 #include "board/makemove.h"
@@ -14,6 +15,7 @@
 #include "search/pv.h"
 #include "search/quiesce.h"
 #include "search/report.h"
+#include "search/tablebase.h"
 #include "search/tt.h"
 
 namespace {
@@ -29,6 +31,18 @@ void keep_allowed_root_moves() {
         if (std::find(allowed.begin(), allowed.end(), move_stack[i].move) != allowed.end())
             move_stack[kept++] = move_stack[i];
     ply_move_end[0] = kept;
+}
+
+// The tables' score of the node, exact and good for any depth: stored so,
+// and given back within the window as the search gives scores. Kept out of
+// line, away from the nodes that never probe.
+[[gnu::noinline, gnu::cold]] bool probe_tables(std::uint32_t index, int alpha, int beta, int depth,
+                                               int* score) {
+    const std::optional<int> found = tablebase_probe(depth);
+    if (!found) return false;
+    tt_store(index, TT_EXACT, *found, std::min(depth + TB_STORE_EXTRA_DEPTH, MAX_PLY - 1));
+    *score = std::clamp(*found, alpha, beta);
+    return true;
 }
 
 int search(int alpha, int beta, int depth) {
@@ -53,6 +67,12 @@ int search(int alpha, int beta, int depth) {
     // Step 6. Table probe, never at the root
     if (ply > 0) {
         if (const auto score = tt_probe(index, alpha, beta, depth)) return *score;
+    }
+
+    // Step 6a. Tablebase probe, after a capture or pawn move
+    if (tablebase_probing && ply > 0 && position.halfmove_clock == 0) [[unlikely]] {
+        int score;
+        if (probe_tables(index, alpha, beta, depth, &score)) return score;
     }
 
     // Step 7. Check extension (the root's reports still name the iteration)

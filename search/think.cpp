@@ -10,6 +10,7 @@
 #include "search/pv.h"
 #include "search/report.h"
 #include "search/search.h"
+#include "search/tablebase.h"
 #include "search/tt.h"
 
 namespace {
@@ -99,11 +100,11 @@ void deepen(SearchResult* result, int legal_moves, int max_depth) {
             line.alpha_w = score - ASPIRATION_MARGIN;
             line.beta_w = score + ASPIRATION_MARGIN;
             keep_line(k);
-            result->lines[k] = {pv_table[0][0], score};
+            result->lines[k] = {pv_table[0][0], tablebase_root_score(score)};
             result->line_count = std::max(result->line_count, k + 1);
             if (k == 0) {
                 result->best_move = pv_table[0][0];
-                result->last_score = score;
+                result->last_score = tablebase_root_score(score);
                 result->completed_depth = depth;
             }
             if (limits.report_iterations) report_root_line(depth, depth, score, true);
@@ -141,7 +142,9 @@ const SearchResult& think() {
 
     collect_root_moves();
     const PerSearchLimits& limits = search_limits.per_search;
-    allowed_root_moves = {limits.search_move_count > 0,
+    // In the tables, only the moves that keep the best result are searched.
+    const bool ranked = tablebase_start_search(root_moves, &root_move_count);
+    allowed_root_moves = {limits.search_move_count > 0 || ranked,
                           {root_moves, static_cast<std::size_t>(root_move_count)}};
     const Move first_legal = root_move_count > 0 ? root_moves[0] : 0;
     // A mate in n moves is proved by a search of 2n plies.

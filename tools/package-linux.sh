@@ -3,7 +3,8 @@
 # (arm64, armhf, i386 or s390x) and makes, in OUTPUT_DIR (default
 # build-TARGET):
 # - karvosel-VERSION-linux-TARGET.tar.gz: every program of the project,
-#   stripped, the manual pages, the bench positions, README and LICENSE;
+#   stripped, the manual pages, the bench positions, README, LICENSE and
+#   LICENSE-fathom (the Syzygy prober built into karvosel-uci);
 # - karvosel_VERSION-1_TARGET.deb, the Debian package made by the project's
 #   packaging from the same build. Its Depends come from TARGET's own
 #   libraries, installed beside this machine's (dpkg --add-architecture
@@ -37,6 +38,7 @@ done
 mkdir "$stage/$name/man"
 cp "$build"/docs/*.6 "$stage/$name/man/"
 cp tools/bench-positions.txt README.md LICENSE "$stage/$name/"
+cp third_party/fathom/LICENSE "$stage/$name/LICENSE-fathom"
 
 mkdir -p "$output_dir"
 archive=$(cd "$output_dir" && pwd)/$name.tar.gz

@@ -3,7 +3,8 @@
 # karvosel-VERSION-windows-x86_64.zip into OUTPUT_DIR (default build-windows):
 # every program of the project as a stripped .exe, the bench positions, the
 # README as README.txt, docs/windows.md (how to use the programs on Windows)
-# as WINDOWS.txt and the licence as LICENSE.txt, all with CR LF line ends so
+# as WINDOWS.txt, the licence as LICENSE.txt and Fathom's (the Syzygy prober
+# built into karvosel-uci) as LICENSE-fathom.txt, all with CR LF line ends so
 # that any Windows editor shows them as they are meant.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,6 +35,8 @@ if [ -f LICENSE ]; then
 else
   echo "note: no LICENSE in the source tree; the archive goes without one" >&2
 fi
+# The licence of Fathom, the Syzygy prober built into karvosel-uci.
+to_crlf third_party/fathom/LICENSE "$stage/$name/LICENSE-fathom.txt"
 
 mkdir -p "$output_dir"
 archive=$(cd "$output_dir" && pwd)/$name.zip

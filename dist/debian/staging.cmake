@@ -34,7 +34,8 @@ file(MAKE_DIRECTORY "${doc}")
 compress_into("${CPACK_KARVOSEL_DEBIAN_DIR}/changelog" "${doc}/changelog.Debian.gz")
 
 # The copyright file in Debian's machine-readable form, with the licence
-# text of LICENSE below its header.
+# text of LICENSE below its header, whose last paragraph names the licence
+# that the project and Fathom share.
 file(READ "${CPACK_RESOURCE_FILE_LICENSE}" licence)
 string(REGEX REPLACE "^.*\n(Permission is hereby granted)" "\\1" licence "${licence}")
 string(STRIP "${licence}" licence)

@@ -7,6 +7,7 @@
 
 #include "protocol/uci/output.h"
 #include "protocol/uci/strength.h"
+#include "search/tablebase.h"
 #include "search/think.h"
 #include "search/tt.h"
 
@@ -15,10 +16,12 @@ long long uci_hash_ceiling_mib = HASH_MAX_MIB;
 
 namespace {
 
-enum class OptionType { SPIN, CHECK, BUTTON };
+enum class OptionType { SPIN, CHECK, BUTTON, STRING };
 
 // One option as declared to the host. A spin value outside min..max is
-// refused, or clamped with a word to the host where `clamps` is set.
+// refused, or clamped with a word to the host where `clamps` is set. A
+// string option has its default text and takes the value's text as it
+// stands in the command.
 struct Option {
     const char* name;
     OptionType type;
@@ -27,12 +30,33 @@ struct Option {
     long long max;
     bool clamps;
     void (*set)(long long value);
+    const char* default_text = nullptr;
+    void (*set_text)(const std::string& text) = nullptr;
 };
 
 void set_hash_size(long long mib) {
     tt_set_size(tt_exponent_for_mib(mib));
     if (tt_allocate().entries == 0)
         send_info_string("not enough memory for the hash table; searching without one");
+}
+
+// Loads the tables of SyzygyPath and says what it found: the folders that are
+// not there, then the tables, none included.
+void set_syzygy_path(const std::string& path) {
+    const TablebaseLoad load = tablebase_load(path);
+    for (const std::string& folder : load.missing_folders)
+        send_info_string("SyzygyPath: no folder " + folder);
+    for (const std::string& folder : load.not_folders)
+        send_info_string("SyzygyPath: " + folder + " is not a folder");
+    std::string found = "Syzygy tables: " + std::to_string(load.wdl_tables) + " WDL and " +
+                        std::to_string(load.dtz_tables) + " DTZ found";
+    if (load.largest > 0)
+        found += ", up to " + std::to_string(load.largest) + " pieces";
+    else if (!load.readable && load.wdl_tables > 0)
+        found += ", not read on a big-endian machine; searching without tables";
+    else
+        found += "; searching without tables";
+    send_info_string(found);
 }
 
 // In the order of the `uci` reply.
@@ -51,11 +75,25 @@ constexpr Option options[] = {
      [](long long on) { uci_options.limit_strength = on != 0; }},
     {"UCI_Elo", OptionType::SPIN, ELO_MAX, ELO_MIN, ELO_MAX, true,
      [](long long elo) { uci_options.elo = static_cast<int>(elo); }},
+    {"SyzygyPath", OptionType::STRING, 0, 0, 0, false, nullptr, SYZYGY_PATH_DEFAULT,
+     set_syzygy_path},
+    {"SyzygyProbeDepth", OptionType::SPIN, 1, 1, SYZYGY_PROBE_DEPTH_MAX, false,
+     [](long long depth) { tablebase_settings.probe_depth = static_cast<int>(depth); }},
+    {"Syzygy50MoveRule", OptionType::CHECK, 1, 0, 1, false,
+     [](long long on) { tablebase_settings.rule50 = on != 0; }},
+    {"SyzygyProbeLimit", OptionType::SPIN, TB_MAX_PIECES, 0, TB_MAX_PIECES, false,
+     [](long long pieces) { tablebase_settings.probe_limit = static_cast<int>(pieces); }},
 };
 
 std::string lower_case(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+std::string trimmed(const std::string& text) {
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string::npos) return "";
+    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
 }
 
 // A decimal integer, the whole text; beyond the range of long long it is refused.
@@ -72,6 +110,9 @@ void set_option(const Option& option, const std::string& value) {
     switch (option.type) {
         case OptionType::BUTTON:
             option.set(0);
+            return;
+        case OptionType::STRING:
+            option.set_text(value);
             return;
         case OptionType::CHECK: {
             const std::string word = lower_case(value);
@@ -110,6 +151,8 @@ void reset_options(long long hash_mib) {
     uci_options = UciOptions{};
     uci_options.elo = ELO_MAX;
     set_hash_size(hash_mib);
+    tablebase_settings = TablebaseSettings{};
+    tablebase_load("");
 }
 
 void send_option_lines() {
@@ -126,6 +169,9 @@ void send_option_lines() {
             case OptionType::BUTTON:
                 line += "button";
                 break;
+            case OptionType::STRING:
+                line += std::string("string default ") + option.default_text;
+                break;
         }
         send(line);
     }
@@ -137,6 +183,9 @@ void command_setoption(const std::string& arguments) {
     std::string name;
     std::string value;
     bool in_value = false;
+    // Where the value's text starts: a string option takes it as it stands,
+    // blanks within it included.
+    std::size_t value_start = arguments.size();
     words >> word;
     if (word != "name") {
         send_info_string("setoption: name expected");
@@ -145,6 +194,7 @@ void command_setoption(const std::string& arguments) {
     while (words >> word) {
         if (!in_value && word == "value") {
             in_value = true;
+            if (words.tellg() >= 0) value_start = static_cast<std::size_t>(words.tellg());
             continue;
         }
         std::string& target = in_value ? value : name;
@@ -152,7 +202,9 @@ void command_setoption(const std::string& arguments) {
     }
     for (const Option& option : options) {
         if (lower_case(option.name) == lower_case(name)) {
-            set_option(option, value);
+            set_option(option, option.type == OptionType::STRING
+                                   ? trimmed(arguments.substr(value_start))
+                                   : value);
             return;
         }
     }

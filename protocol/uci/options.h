@@ -11,6 +11,9 @@ constexpr int HASH_MIN_MIB = 1;
 constexpr int HASH_MAX_MIB = 12288;
 constexpr int MOVE_OVERHEAD_DEFAULT_MS = 10;
 constexpr int MOVE_OVERHEAD_MAX_MS = 5000;
+// SyzygyPath's default: no tables.
+constexpr const char* SYZYGY_PATH_DEFAULT = "<empty>";
+constexpr int SYZYGY_PROBE_DEPTH_MAX = 100;
 
 struct UciOptions {
     int move_overhead_ms = MOVE_OVERHEAD_DEFAULT_MS;

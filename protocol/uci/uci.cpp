@@ -22,6 +22,7 @@
 #include "protocol/uci/timeman.h"
 #include "search/limits.h"
 #include "search/report.h"
+#include "search/tablebase.h"
 #include "search/think.h"
 #include "search/tt.h"
 #include "version.h"
@@ -138,7 +139,10 @@ void send_info_line(const RootLine& root) {
                        std::to_string(std::max(root.seldepth, root.iteration)) + " multipv " +
                        std::to_string(root.multipv) + " score " + score + " nodes " +
                        std::to_string(root.nodes) + " nps " + std::to_string(nps) + " hashfull " +
-                       std::to_string(tt_hashfull()) + " time " + std::to_string(elapsed);
+                       std::to_string(tt_hashfull());
+    // Only while tables are in use, so that lines without them stay as they were.
+    if (tablebase_pieces() > 0) line += " tbhits " + std::to_string(tablebase_hits());
+    line += " time " + std::to_string(elapsed);
     // No line goes on past the mate its score announces, or past a draw.
     const std::span<const Move> pv = playable_part(root.pv.first(std::min(plies, root.pv.size())));
     if (!pv.empty()) line += " pv";

@@ -77,7 +77,7 @@ void listening_poll() {
     if (web.engine_poll) web.engine_poll();
     // The clock test ends the search right after this poll.
     const auto over = [](long long limit) { return limit > NO_NODE_LIMIT && nodes >= limit; };
-    if (over(search_limits.node_limit) || over(search_limits.node_ceiling) ||
+    if (over(search_limits.per_search.node_limit) || over(search_limits.node_ceiling) ||
         clock_ms() >= search_clock.stop_time_ms)
         queue_end_of_input();
 }
@@ -93,8 +93,9 @@ void end_input_at_mate(int depth, int moves, long long elapsed_ms) {
 }
 
 void end_input_at_last_iteration(const RootLine& line) {
-    if (line.completed && (line.iteration >= search_limits.max_depth ||
-                           search_limits.search_move_count == 1 || budget_mostly_spent()))
+    if (line.completed && (line.iteration >= search_limits.per_search.max_depth ||
+                           search_limits.per_search.search_move_count == 1 ||
+                           !another_iteration_allowed()))
         queue_end_of_input();
     if (web.engine_reporter.root_line) web.engine_reporter.root_line(line);
 }
