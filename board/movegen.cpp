@@ -65,14 +65,23 @@ static void push_en_passant() {
     }
 }
 
-// Castling from the rights alone; make_move tests the squares between.
+// Castling from the rights alone; make_move tests the squares between. Like
+// any other move a castling move is scored by what stands on the king's
+// destination, unless that is the castling king or rook itself (Chess960).
 static void push_castling() {
-    if (position.side_to_move == WHITE) {
-        if (position.castle_rights & CASTLE_WHITE_KINGSIDE) push_move(60, 62, MOVE_CASTLE);
-        if (position.castle_rights & CASTLE_WHITE_QUEENSIDE) push_move(60, 58, MOVE_CASTLE);
-    } else {
-        if (position.castle_rights & CASTLE_BLACK_KINGSIDE) push_move(4, 6, MOVE_CASTLE);
-        if (position.castle_rights & CASTLE_BLACK_QUEENSIDE) push_move(4, 2, MOVE_CASTLE);
+    const Side s = position.side_to_move;
+    const Square king = position.king_square[s];
+    for (int right = 2 * s; right < 2 * s + 2; ++right) {
+        if (!(position.castle_rights & (1 << right))) continue;
+        const Square to = castle_king_to(right);
+        if (to != king && to != position.castling.rook_home[right]) {
+            push_move(king, to, MOVE_CASTLE);
+            continue;
+        }
+        ScoredMove& entry = move_stack[ply_move_end[ply]++];
+        entry.move = encode_move(king, to, 0, MOVE_CASTLE);
+        entry.score = entry.move == ordering.killer_move[ply] ? KILLER_SCORE
+                                                               : ordering.history_score[king][to];
     }
 }
 
