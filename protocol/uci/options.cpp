@@ -51,6 +51,8 @@ constexpr Option options[] = {
      [](long long on) { uci_options.limit_strength = on != 0; }},
     {"UCI_Elo", OptionType::SPIN, ELO_MAX, ELO_MIN, ELO_MAX, true,
      [](long long elo) { uci_options.elo = static_cast<int>(elo); }},
+    {"UCI_Chess960", OptionType::CHECK, 0, 0, 1, false,
+     [](long long on) { uci_options.chess960 = on != 0; }},
 };
 
 std::string lower_case(std::string text) {
