@@ -188,8 +188,8 @@ bool make_move_testing(Move move) {
     const int new_rights =
         old_rights & position.castling.keep_mask[from] & position.castling.keep_mask[to];
     position.castle_rights = new_rights;
-    key ^= castle_rights_key[old_rights ^ new_rights] ^
-           position.castling.rook_file_key[old_rights ^ new_rights];
+    if (const int lost = old_rights ^ new_rights)
+        key ^= castle_rights_key[lost] ^ position.castling.rook_file_key[lost];
     if (old_ep_square != NO_SQUARE) key ^= ep_square_key[old_ep_square];
     if (flags & MOVE_PAWN_DOUBLE) {
         const Square passed = s == WHITE ? to + 8 : to - 8;

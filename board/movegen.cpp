@@ -70,18 +70,21 @@ static void push_en_passant() {
 // destination, unless that is the castling king or rook itself (Chess960).
 static void push_castling() {
     const Side s = position.side_to_move;
+    const int rights = position.castle_rights >> 2 * s & 3;
+    if (rights == 0) return;
     const Square king = position.king_square[s];
     for (int right = 2 * s; right < 2 * s + 2; ++right) {
-        if (!(position.castle_rights & (1 << right))) continue;
+        if (!(rights & (1 << (right - 2 * s)))) continue;
         const Square to = castle_king_to(right);
-        if (to != king && to != position.castling.rook_home[right]) {
-            push_move(king, to, MOVE_CASTLE);
-            continue;
-        }
         ScoredMove& entry = move_stack[ply_move_end[ply]++];
         entry.move = encode_move(king, to, 0, MOVE_CASTLE);
-        entry.score = entry.move == ordering.killer_move[ply] ? KILLER_SCORE
-                                                               : ordering.history_score[king][to];
+        if (position.board_color[to] != EMPTY && to != king &&
+            to != position.castling.rook_home[right])
+            entry.score = CAPTURE_SCORE_BASE + 8 * position.board_piece[to] - KING;
+        else if (entry.move == ordering.killer_move[ply])
+            entry.score = KILLER_SCORE;
+        else
+            entry.score = ordering.history_score[king][to];
     }
 }
 
