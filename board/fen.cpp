@@ -19,6 +19,9 @@ struct FenFields {
     int piece[64];
     Side side;
     int castle;
+    // Chess960: where the kings and the rooks of the rights stand.
+    Square king_home[2];
+    Square rook_home[4];
     Square ep;
     int halfmove;
 };
@@ -122,6 +125,46 @@ int rights_that_stand(const FenFields& fen, int rights) {
     return rights;
 }
 
+// Chess960: "-", or for each right at most once K, Q, k, q (the outermost
+// rook on that side of the king) or a file letter (the rook on that file),
+// upper case for white. A letter whose king is not on its back rank, or
+// that names no rook of the king's side there, is dropped.
+bool read_chess960_castling(Field field, FenFields* fen) {
+    fen->castle = 0;
+    if (field_is(field, "-")) return true;
+    if (field.length == 0) return false;
+    for (int i = 0; i < field.length; ++i) {
+        const char c = field.text[i];
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (letter != 'K' && letter != 'Q' && (letter < 'A' || letter > 'H')) return false;
+        const Side side = c == letter ? WHITE : BLACK;
+        const Square first = side == WHITE ? 56 : 0;  // the a-file square of its back rank
+        const auto holds = [&](int file, PieceType piece) {
+            return fen->color[first + file] == side && fen->piece[first + file] == piece;
+        };
+        int king_file = 0;
+        while (king_file < 8 && !holds(king_file, KING)) ++king_file;
+        if (king_file == 8) continue;
+        int rook_file = -1;
+        if (letter == 'K') {
+            for (int file = 7; file > king_file && rook_file < 0; --file)
+                if (holds(file, ROOK)) rook_file = file;
+        } else if (letter == 'Q') {
+            for (int file = 0; file < king_file && rook_file < 0; ++file)
+                if (holds(file, ROOK)) rook_file = file;
+        } else if (letter - 'A' != king_file && holds(letter - 'A', ROOK)) {
+            rook_file = letter - 'A';
+        }
+        if (rook_file < 0) continue;
+        const int right = 2 * side + (rook_file < king_file ? 1 : 0);
+        if (fen->castle & (1 << right)) return false;
+        fen->castle |= 1 << right;
+        fen->king_home[side] = first + king_file;
+        fen->rook_home[right] = first + rook_file;
+    }
+    return true;
+}
+
 // "-" or a square. It stands only where a pawn of the side not to move has
 // just passed it: on the sixth rank with white to move, the third with
 // black, empty, with that pawn one rank beyond it and its start square
@@ -157,7 +200,7 @@ bool read_counter(Field field, int* value) {
     return true;
 }
 
-bool parse_fen(const char* text, FenFields* fen) {
+bool parse_fen(const char* text, CastlingField castling, FenFields* fen) {
     const char* p = text;
     if (!read_placement(next_field(p), fen)) return false;
     const Field side = next_field(p);
@@ -167,9 +210,13 @@ bool parse_fen(const char* text, FenFields* fen) {
         fen->side = BLACK;
     else
         return false;
-    int rights = 0;
-    if (!read_castling(next_field(p), &rights)) return false;
-    fen->castle = rights_that_stand(*fen, rights);
+    if (castling == CastlingField::CHESS960) {
+        if (!read_chess960_castling(next_field(p), fen)) return false;
+    } else {
+        int rights = 0;
+        if (!read_castling(next_field(p), &rights)) return false;
+        fen->castle = rights_that_stand(*fen, rights);
+    }
     if (!read_en_passant(next_field(p), *fen, &fen->ep)) return false;
     fen->halfmove = 0;
     int move_number = 1;
@@ -186,9 +233,9 @@ SetupResult setup_fault() {
     return SetupResult::PLAYABLE;
 }
 
-SetupResult read_fen(const char* text, bool playable_only) {
-    FenFields fen;
-    if (!parse_fen(text, &fen)) return SetupResult::MALFORMED;
+SetupResult read_fen(const char* text, bool playable_only, CastlingField castling) {
+    FenFields fen{};
+    if (!parse_fen(text, castling, &fen)) return SetupResult::MALFORMED;
 
     const SavedPosition saved = save_position();
     std::memcpy(position.board_color, fen.color, sizeof position.board_color);
@@ -196,6 +243,9 @@ SetupResult read_fen(const char* text, bool playable_only) {
     position.side_to_move = fen.side;
     position.opponent_side = fen.side ^ 1;
     position.castle_rights = fen.castle;
+    position.castling = castling == CastlingField::STANDARD
+                            ? standard_castling
+                            : castling_squares(fen.castle, fen.king_home, fen.rook_home);
     position.ep_square = fen.ep;
     position.halfmove_clock = fen.halfmove;
     SetupResult fault = setup_fault();
@@ -212,4 +262,6 @@ SetupResult read_fen(const char* text, bool playable_only) {
     return SetupResult::PLAYABLE;
 }
 
-bool load_fen(const char* fen) { return read_fen(fen, false) == SetupResult::PLAYABLE; }
+bool load_fen(const char* fen, CastlingField castling) {
+    return read_fen(fen, false, castling) == SetupResult::PLAYABLE;
+}

@@ -17,15 +17,24 @@ enum class SetupResult {
 // Rebuilds king squares, pawn lists and material sums from the board tables.
 SetupResult setup_fault();
 
+// How the castling field of a FEN is read. Standard chess: KQkq, for a king
+// on e1 / e8 and rooks in the corners. Chess960: the files of the castling
+// rooks (Shredder-FEN, HAha) or KQkq for the outermost rook on that side of
+// the king (X-FEN, with a file letter for an inner rook), for a king and
+// rooks on any files of their back rank.
+enum class CastlingField { STANDARD, CHESS960 };
+
 // Reads a FEN: placement, side, castling, en-passant square, and optionally
 // the half-move clock and the move number. A well-formed position that the
 // engine can play on replaces the current one (game record emptied, every
 // invariant and the key established); with `playable_only` false, so does
 // one whose side not to move is in check. Anything else leaves the position
 // and the game record exactly as they were. Castling rights whose king or
-// rook is not on its home square are dropped, and so is an en-passant square
-// that no pawn has just passed.
-SetupResult read_fen(const char* fen, bool playable_only = true);
+// rook is not on its home square (Chess960: whose king is not on its back
+// rank, or that name no rook of the king's side on that rank) are dropped,
+// and so is an en-passant square that no pawn has just passed.
+SetupResult read_fen(const char* fen, bool playable_only = true,
+                     CastlingField castling = CastlingField::STANDARD);
 // For the tools and the tests, which also set up positions whose side not to
-// move is in check: read_fen(fen, false) == SetupResult::PLAYABLE.
-bool load_fen(const char* fen);
+// move is in check: read_fen(fen, false, castling) == SetupResult::PLAYABLE.
+bool load_fen(const char* fen, CastlingField castling = CastlingField::STANDARD);

@@ -98,7 +98,8 @@ void compute_position_key() {
         if (position.board_piece[s] != EMPTY)
             key ^= piece_square_key[position.board_color[s]][position.board_piece[s]][s];
     if (position.ep_square >= 0) key ^= ep_square_key[position.ep_square];
-    key ^= castle_rights_key[position.castle_rights];
+    key ^= castle_rights_key[position.castle_rights] ^
+           position.castling.rook_file_key[position.castle_rights];
     if (position.side_to_move == WHITE) key ^= white_to_move_key;
     position.position_key = key;
     // Whatever set up the position may have changed who is in check.

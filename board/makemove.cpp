@@ -39,35 +39,95 @@ void sum_material(Side side) {
     position.total_material[side] = position.pawn_material[side] + position.piece_material[side];
 }
 
-void move_piece(Square from, Square to) {
-    position.side_squares[position.board_color[from]] ^= square_bit(from) | square_bit(to);
-    position.piece_sets[position.board_piece[from]] ^= square_bit(from) | square_bit(to);
-    position.board_color[to] = position.board_color[from];
-    position.board_piece[to] = position.board_piece[from];
-    position.board_color[from] = EMPTY;
-    position.board_piece[from] = EMPTY;
+// The squares from a to b on one rank, both included.
+Bitboard rank_span(Square a, Square b) {
+    const Square low = a < b ? a : b;
+    const Square high = a < b ? b : a;
+    return (square_bit(high) << 1) - square_bit(low);
 }
 
-struct CastleRoute {
-    Square king_to;
-    Square must_be_empty[3];
-    Square must_be_safe[2];
-    Square rook_from;
-    Square rook_to;
-};
+// Takes a side's king and castling rook off their squares and puts them on
+// their new ones: either may stay where it is, and either may land where the
+// other stood.
+void shift_castling_pieces(Side s, Square king_from, Square king_to, Square rook_from,
+                           Square rook_to) {
+    position.side_squares[s] ^= square_bit(king_from) ^ square_bit(rook_from) ^
+                                square_bit(king_to) ^ square_bit(rook_to);
+    position.piece_sets[KING] ^= square_bit(king_from) ^ square_bit(king_to);
+    position.piece_sets[ROOK] ^= square_bit(rook_from) ^ square_bit(rook_to);
+    position.board_color[king_from] = position.board_piece[king_from] = EMPTY;
+    position.board_color[rook_from] = position.board_piece[rook_from] = EMPTY;
+    position.board_color[king_to] = position.board_color[rook_to] = s;
+    position.board_piece[king_to] = KING;
+    position.board_piece[rook_to] = ROOK;
+    position.king_square[s] = king_to;
+}
 
-// b1 and b8 need only be empty: the king never crosses them.
-constexpr CastleRoute castle_routes[4] = {
-    {62, {61, 62, NO_SQUARE}, {61, 62}, 63, 61},
-    {58, {57, 58, 59}, {58, 59}, 56, 59},
-    {6, {5, 6, NO_SQUARE}, {5, 6}, 7, 5},
-    {2, {1, 2, 3}, {2, 3}, 0, 3},
-};
+// The key after a castling move, as if it were allowed.
+std::uint32_t key_after_castling(Move move) {
+    const Side s = position.side_to_move;
+    const Square from = move_from(move);
+    const Square to = move_to(move);
+    const int right = castle_right_of(to);
+    const int rights = position.castle_rights;
+    const int lost = rights ^ (rights & position.castling.keep_mask[from]);
+    std::uint32_t key = position.position_key ^ white_to_move_key ^
+                        piece_square_key[s][KING][from] ^ piece_square_key[s][KING][to] ^
+                        piece_square_key[s][ROOK][position.castling.rook_home[right]] ^
+                        piece_square_key[s][ROOK][castle_rook_to(right)] ^
+                        castle_rights_key[lost] ^ position.castling.rook_file_key[lost];
+    if (position.ep_square != NO_SQUARE) key ^= ep_square_key[position.ep_square];
+    return key;
+}
 
-const CastleRoute& castle_route(Square king_to) {
-    int i = 0;
-    while (castle_routes[i].king_to != king_to) ++i;
-    return castle_routes[i];
+// Castling is refused while the king is in check, when a square that king or
+// rook crosses or lands on holds another piece, and when the king crosses or
+// lands on an attacked square; whether the king stands safe once the rook
+// has moved is the test after every move. In Chess960 the king may stay
+// where it is, and the rook may start on the king's destination.
+bool make_castling(Move move) {
+    const Side s = position.side_to_move;
+    const Side o = position.opponent_side;
+    const Square from = move_from(move);
+    const Square to = move_to(move);
+    const int right = castle_right_of(to);
+    const Square rook_from = position.castling.rook_home[right];
+    const Square rook_to = castle_rook_to(right);
+    if (side_to_move_in_check()) return false;
+    const Bitboard others = (position.side_squares[s] | position.side_squares[o]) ^
+                            square_bit(from) ^ square_bit(rook_from);
+    if (others & (rank_span(from, to) | rank_span(rook_from, rook_to))) return false;
+    const int step = to > from ? 1 : -1;
+    for (Square square = from; square != to;) {
+        square += step;
+        if (square_attacked(square, o)) return false;
+    }
+
+    const std::uint32_t key = key_after_castling(move);
+    UndoRecord& record = undo_stack[ply];
+    record.move = move;
+    record.captured = EMPTY;
+    record.castle_rights = position.castle_rights;
+    record.ep_square = position.ep_square;
+    record.halfmove_clock = position.halfmove_clock;
+    record.check_state = position.check_state;
+    record.previous_key = position.position_key;
+    ++ply;
+
+    shift_castling_pieces(s, from, to, rook_from, rook_to);
+    position.castle_rights &= position.castling.keep_mask[from];
+    position.ep_square = NO_SQUARE;
+    ++position.halfmove_clock;
+    position.side_to_move = o;
+    position.opponent_side = s;
+    position.position_key = key;
+    record.key = key;
+    position.check_state = CHECK_UNKNOWN;
+    if (square_attacked(position.king_square[s], o)) {
+        take_back();
+        return false;
+    }
+    return true;
 }
 
 // The pawn taken en passant stands behind the destination.
@@ -82,26 +142,17 @@ bool make_move_testing(Move move) {
     const Square to = move_to(move);
     const int flags = move_flags(move);
 
-    // A move that is not the king's, en passant or castling, made while not in
-    // check, can expose the king only along a line through its from-square.
+    if (flags & MOVE_CASTLE) return make_castling(move);
+
+    // A move that is not the king's or en passant, made while not in check,
+    // can expose the king only along a line through its from-square.
     const bool king_moves = position.board_piece[from] == KING;
-    const bool needs_full_test = always_full_test || king_moves ||
-                                 (flags & (MOVE_EN_PASSANT | MOVE_CASTLE)) ||
+    const bool needs_full_test = always_full_test || king_moves || (flags & MOVE_EN_PASSANT) ||
                                  side_to_move_in_check();
 
     // The key is updated as the pieces move, from what the move changes: it
     // always equals the key computed from scratch.
     std::uint32_t key = position.position_key ^ white_to_move_key;
-    if (flags & MOVE_CASTLE) {
-        if (side_to_move_in_check()) return false;
-        const CastleRoute& route = castle_route(to);
-        for (Square square : route.must_be_empty)
-            if (square != NO_SQUARE && position.board_color[square] != EMPTY) return false;
-        for (Square square : route.must_be_safe)
-            if (square_attacked(square, o)) return false;
-        move_piece(route.rook_from, route.rook_to);
-        key ^= piece_square_key[s][ROOK][route.rook_from] ^ piece_square_key[s][ROOK][route.rook_to];
-    }
 
     // Read once into locals: every store below goes to an int table that
     // the compiler must otherwise assume could change them.
@@ -134,9 +185,11 @@ bool make_move_testing(Move move) {
         }
         sum_material(o);
     }
-    const int new_rights = old_rights & castle_keep_mask[from] & castle_keep_mask[to];
+    const int new_rights =
+        old_rights & position.castling.keep_mask[from] & position.castling.keep_mask[to];
     position.castle_rights = new_rights;
-    key ^= castle_rights_key[old_rights ^ new_rights];
+    if (const int lost = old_rights ^ new_rights)
+        key ^= castle_rights_key[lost] ^ position.castling.rook_file_key[lost];
     if (old_ep_square != NO_SQUARE) key ^= ep_square_key[old_ep_square];
     if (flags & MOVE_PAWN_DOUBLE) {
         const Square passed = s == WHITE ? to + 8 : to - 8;
@@ -201,27 +254,25 @@ bool make_move_testing(Move move) {
 bool make_move(Move move) { return make_move_testing<false>(move); }
 
 std::uint32_t key_after(Move move) {
+    const int flags = move_flags(move);
+    if (flags & MOVE_CASTLE) return key_after_castling(move);
     const Side s = position.side_to_move;
     const Square from = move_from(move);
     const Square to = move_to(move);
-    const int flags = move_flags(move);
     const PieceType piece = position.board_piece[from];
     const PieceType captured = position.board_piece[to];
     const PieceType arrived = (flags & MOVE_PROMOTE) ? move_promotion(move) : piece;
     std::uint32_t key = position.position_key ^ white_to_move_key ^
                         piece_square_key[s][piece][from] ^ piece_square_key[s][arrived][to];
     if (captured != EMPTY) key ^= piece_square_key[s ^ 1][captured][to];
-    key ^=
-        castle_rights_key[position.castle_rights ^
-                          (position.castle_rights & castle_keep_mask[from] & castle_keep_mask[to])];
+    const int rights = position.castle_rights;
+    const int lost = rights ^ (rights & position.castling.keep_mask[from] &
+                               position.castling.keep_mask[to]);
+    key ^= castle_rights_key[lost] ^ position.castling.rook_file_key[lost];
     if (position.ep_square != NO_SQUARE) key ^= ep_square_key[position.ep_square];
-    if (flags & (MOVE_PAWN_DOUBLE | MOVE_EN_PASSANT | MOVE_CASTLE)) {
+    if (flags & (MOVE_PAWN_DOUBLE | MOVE_EN_PASSANT)) {
         if (flags & MOVE_PAWN_DOUBLE) key ^= ep_square_key[s == WHITE ? to + 8 : to - 8];
         if (flags & MOVE_EN_PASSANT) key ^= piece_square_key[s ^ 1][PAWN][en_passant_victim(to, s)];
-        if (flags & MOVE_CASTLE) {
-            const CastleRoute& route = castle_route(to);
-            key ^= piece_square_key[s][ROOK][route.rook_from] ^ piece_square_key[s][ROOK][route.rook_to];
-        }
     }
     return key;
 }
@@ -257,6 +308,11 @@ void take_back() {
     position.ep_square = record.ep_square;
     position.halfmove_clock = record.halfmove_clock;
     position.check_state = record.check_state;
+    if (flags & MOVE_CASTLE) {
+        const int right = castle_right_of(to);
+        shift_castling_pieces(s, to, from, castle_rook_to(right), position.castling.rook_home[right]);
+        return;
+    }
 
     const Bitboard from_and_to = square_bit(from) | square_bit(to);
     position.side_squares[s] ^= from_and_to;
@@ -293,11 +349,6 @@ void take_back() {
             position.piece_material[o] += piece_value[captured];
         }
         sum_material(o);
-    }
-
-    if (flags & MOVE_CASTLE) {
-        const CastleRoute& route = castle_route(to);
-        move_piece(route.rook_to, route.rook_from);
     }
 
     if (flags & MOVE_EN_PASSANT) {

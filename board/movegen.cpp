@@ -63,14 +63,24 @@ static void push_en_passant() {
     }
 }
 
-// Castling from the rights alone; make_move tests the squares between.
+// Castling from the rights alone; make_move tests the squares between. Like
+// any other move a castling move is scored by what stands on the king's
+// destination, unless that is the castling king or rook itself (Chess960).
 static void push_castling() {
-    if (position.side_to_move == WHITE) {
-        if (position.castle_rights & CASTLE_WHITE_KINGSIDE) push_move(60, 62, MOVE_CASTLE);
-        if (position.castle_rights & CASTLE_WHITE_QUEENSIDE) push_move(60, 58, MOVE_CASTLE);
-    } else {
-        if (position.castle_rights & CASTLE_BLACK_KINGSIDE) push_move(4, 6, MOVE_CASTLE);
-        if (position.castle_rights & CASTLE_BLACK_QUEENSIDE) push_move(4, 2, MOVE_CASTLE);
+    const Side s = position.side_to_move;
+    const int rights = position.castle_rights >> 2 * s & 3;
+    if (rights == 0) return;
+    const Square king = position.king_square[s];
+    for (int right = 2 * s; right < 2 * s + 2; ++right) {
+        if (!(rights & (1 << (right - 2 * s)))) continue;
+        const Square to = castle_king_to(right);
+        ScoredMove& entry = move_stack[ply_move_end[ply]++];
+        entry.move = encode_move(king, to, 0, MOVE_CASTLE);
+        if (position.board_color[to] != EMPTY && to != king &&
+            to != position.castling.rook_home[right])
+            entry.score = CAPTURE_SCORE_BASE + 8 * position.board_piece[to] - KING;
+        else
+            entry.score = QUIET_SCORE;
     }
 }
 

@@ -2,12 +2,17 @@
 
 #include <cstdio>
 
+#include "board/castling.h"
+#include "board/position.h"
+
 static char square_file(Square square) { return static_cast<char>('a' + file_of(square)); }
 static char square_rank(Square square) { return static_cast<char>('8' - row_of(square)); }
 
-void format_move(Move move, char (&text)[MOVE_TEXT_SIZE]) {
+void format_move(Move move, char (&text)[MOVE_TEXT_SIZE], CastlingText castling) {
     const Square from = move_from(move);
-    const Square to = move_to(move);
+    Square to = move_to(move);
+    if (castling == CastlingText::KING_TAKES_ROOK && (move_flags(move) & MOVE_CASTLE))
+        to = position.castling.rook_home[castle_right_of(to)];
     int length = 0;
     text[length++] = square_file(from);
     text[length++] = square_rank(from);
@@ -23,9 +28,9 @@ void format_move(Move move, char (&text)[MOVE_TEXT_SIZE]) {
     text[length] = '\0';
 }
 
-void print_move(Move move) {
+void print_move(Move move, CastlingText castling) {
     char text[MOVE_TEXT_SIZE];
-    format_move(move, text);
+    format_move(move, text, castling);
     std::fputs(text, stdout);
 }
 

@@ -111,6 +111,7 @@ void new_game() {
     ply_move_start[0] = 0;
     game_ply = 0;
     position.castle_rights = 15;
+    position.castling = standard_castling;
     compute_position_key();
 }
 
@@ -197,6 +198,16 @@ bool position_is_consistent() {
             position.piece_material[side] != pieces[side] ||
             position.total_material[side] !=
                 position.pawn_material[side] + position.piece_material[side])
+            return false;
+    }
+    // A right stands only while its king and rook stand on their home squares.
+    for (int right = 0; right < 4; ++right) {
+        if (!(position.castle_rights & (1 << right))) continue;
+        const Side side = right >= BLACK_KINGSIDE_RIGHT ? BLACK : WHITE;
+        const Square rook = position.castling.rook_home[right];
+        if (rook == NO_SQUARE || position.board_color[rook] != side ||
+            position.board_piece[rook] != ROOK ||
+            (position.castling.keep_mask[position.king_square[side]] & (1 << right)) != 0)
             return false;
     }
     if (position.check_state != CHECK_UNKNOWN &&

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board/bitboard.h"
+#include "board/castling.h"
 #include "board/types.h"
 
 // No square holds more than a queen's 27 moves, so no position yields more than
@@ -45,6 +46,8 @@ struct Position {
     int piece_material[2];
     int total_material[2];
     int check_state = CHECK_UNKNOWN;
+    // Where castling's king and rooks start in this game.
+    CastlingSquares castling;
 
     bool operator==(const Position&) const = default;
 };

@@ -16,6 +16,7 @@
 #include "board/keys.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "board/notation.h"
 #include "board/perft.h"
 #include "board/position.h"
 #include "search/movepick.h"
@@ -42,8 +43,18 @@ Move find_move(const std::string& text) {
     return 0;
 }
 
-void load(const char* fen) {
-    ASSERT_TRUE(load_fen(fen)) << fen;
+void load(const char* fen, CastlingField castling = CastlingField::STANDARD) {
+    ASSERT_TRUE(load_fen(fen, castling)) << fen;
+}
+
+// The move of the current ply's list written in Chess960 text; 0 if none.
+Move find_chess960_move(const std::string& text) {
+    for (int i = ply_move_start[ply]; i < ply_move_end[ply]; ++i) {
+        char written[MOVE_TEXT_SIZE];
+        format_move(move_stack[i].move, written, CastlingText::KING_TAKES_ROOK);
+        if (written == text) return move_stack[i].move;
+    }
+    return 0;
 }
 
 std::vector<ScoredMove> current_list() {
@@ -72,6 +83,29 @@ TEST_F(BoardPerft, PublishedLeafCounts) {
     for (const PerftPosition& c : table) {
         for (int depth = 1; depth <= static_cast<int>(c.nodes.size()); ++depth) {
             load(c.fen.c_str());
+            EXPECT_EQ(perft(depth), c.nodes[depth - 1])
+                << c.name << " (" << c.fen << ") at depth " << depth;
+            EXPECT_EQ(ply, 0) << c.name;
+        }
+    }
+}
+
+// The sanitizer build runs several times slower: there the Chess960 table's
+// counts above this are left out, and the release build checks them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long long CHESS960_PERFT_MAX_NODES = 1000000;
+#else
+constexpr long long CHESS960_PERFT_MAX_NODES = 1LL << 62;
+#endif
+
+// Every count of the Chess960 table (tests/perft-chess960.txt).
+TEST_F(BoardPerft, Chess960LeafCounts) {
+    const std::vector<PerftPosition> table = read_chess960_perft_table();
+    ASSERT_FALSE(table.empty());
+    for (const PerftPosition& c : table) {
+        for (int depth = 1; depth <= static_cast<int>(c.nodes.size()); ++depth) {
+            if (c.nodes[depth - 1] > CHESS960_PERFT_MAX_NODES) break;
+            load(c.fen.c_str(), CastlingField::CHESS960);
             EXPECT_EQ(perft(depth), c.nodes[depth - 1])
                 << c.name << " (" << c.fen << ") at depth " << depth;
             EXPECT_EQ(ply, 0) << c.name;
@@ -129,6 +163,17 @@ TEST_F(BoardTakeBack, RestoresTheWholeStateAtEveryNode) {
     for (const std::string& fen : fens) {
         SCOPED_TRACE(fen);
         load(fen.c_str());
+        long long nodes = 0;
+        walk(3, nodes);
+        if (HasFatalFailure()) return;
+        EXPECT_GT(nodes, 100);
+    }
+}
+
+TEST_F(BoardTakeBack, RestoresTheWholeStateAtEveryNodeInChess960) {
+    for (const PerftPosition& c : read_chess960_perft_table()) {
+        SCOPED_TRACE(c.fen);
+        load(c.fen.c_str(), CastlingField::CHESS960);
         long long nodes = 0;
         walk(3, nodes);
         if (HasFatalFailure()) return;
@@ -440,6 +485,29 @@ TEST_F(BoardKeys, OneFeatureChangesTheKeyByItsOwnValue) {
     }
 }
 
+// Positions alike but for the file of a castling rook differ in their keys;
+// rooks in the corners add nothing, so a standard position read as Chess960
+// keeps its key and its castling squares.
+TEST_F(BoardKeys, TheFileOfACastlingRookEntersTheKey) {
+    std::set<std::uint32_t> keys;
+    for (const char* fen : {"4k3/8/8/8/8/8/8/RR1K4 w - - 0 1", "4k3/8/8/8/8/8/8/RR1K4 w A - 0 1",
+                            "4k3/8/8/8/8/8/8/RR1K4 w B - 0 1"}) {
+        load(fen, CastlingField::CHESS960);
+        keys.insert(position.position_key);
+    }
+    EXPECT_EQ(keys.size(), 3u);
+
+    load("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    const std::uint32_t standard = position.position_key;
+    for (const char* fen :
+         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "r3k2r/8/8/8/8/8/8/R3K2R w HAha - 0 1"}) {
+        load(fen, CastlingField::CHESS960);
+        EXPECT_EQ(position.position_key, standard) << fen;
+        EXPECT_TRUE(position.castling == standard_castling) << fen;
+    }
+    for (Square s = 0; s < 64; ++s) EXPECT_EQ(standard_castling.keep_mask[s], castle_keep_mask[s]);
+}
+
 TEST_F(BoardKeys, AllKeyValuesAreDistinctAndNonZero) {
     std::set<std::uint32_t> seen;
     int drawn = 0;
@@ -589,6 +657,74 @@ TEST_F(BoardMakeMove, CastlingMovesTheRook) {
         EXPECT_EQ(position.board_color[c.rook_from], EMPTY);
         EXPECT_EQ(undo_stack[0].captured, EMPTY);
         EXPECT_TRUE(position_is_consistent());
+    }
+}
+
+// The first rank as a FEN writes it.
+std::string first_rank() {
+    std::string rank;
+    int run = 0;
+    for (Square s = 56; s < 64; ++s) {
+        if (position.board_piece[s] == EMPTY) {
+            ++run;
+            continue;
+        }
+        if (run) rank += static_cast<char>('0' + run);
+        run = 0;
+        const char letter = piece_letters[position.board_piece[s]];
+        rank += position.board_color[s] == WHITE ? letter : static_cast<char>(letter - 'A' + 'a');
+    }
+    if (run) rank += static_cast<char>('0' + run);
+    return rank;
+}
+
+// Chess960 castling, written as the king taking its rook: the king may stay
+// where it is, the rook may start on the king's destination or swap places
+// with the king; every square either piece crosses or lands on must be empty
+// but for the two of them, and the king may not castle out of check nor
+// cross or land on an attacked square, nor end in check once the rook has
+// moved. (Legality and result as python-chess has them.)
+TEST_F(BoardMakeMove, Chess960Castling) {
+    const struct {
+        const char* fen;
+        const char* move;
+        const char* board_after;  // the first rank after the move, empty when refused
+    } cases[] = {
+        {"rk4r1/6p1/8/8/8/8/6P1/RK4R1 w GA - 0 1", "b1g1", "R4RK1"},  // rook on g1
+        {"rk4r1/6p1/8/8/8/8/6P1/RK4R1 w GA - 0 1", "b1a1", "2KR2R1"},
+        {"rk4r1/8/8/8/8/8/8/RK4R1 w GA - 0 1", "b1g1", ""},  // the rook on g8 covers g1
+        {"r1k4r/8/8/8/8/8/8/R5KR w HA - 0 1", "g1h1", "R4RK1"},  // the king stays
+        {"r1k4r/8/8/8/8/8/8/R5KR w HA - 0 1", "g1a1", "2KR3R"},
+        {"2rk4/8/8/8/8/8/8/5KR1 w G - 0 1", "f1g1", "5RK1"},  // king and rook swap
+        {"4k3/8/8/8/8/8/8/qR1K3R w HB - 0 1", "d1b1", ""},    // the rook shields c1
+        {"4k3/8/8/8/8/8/8/qR1K3R w HB - 0 1", "d1h1", "qR3RK1"},
+        {"3rk3/8/8/8/8/8/8/RK6 w A - 0 1", "b1a1", "2KR4"},  // only the rook's d1 is covered
+        {"4kr2/8/8/8/8/8/8/1K5R w H - 0 1", "b1h1", ""},     // the king crosses f1
+        {"1r2k3/8/8/8/8/8/8/1K5R w H - 0 1", "b1h1", ""},    // out of check
+        {"4k3/8/8/8/8/8/8/1KN4R w H - 0 1", "b1h1", ""},     // c1 is held
+        {"4k3/8/8/8/8/8/8/RR1K4 w A - 0 1", "d1a1", ""},     // b1 is held
+        {"4k3/8/8/8/8/8/8/RR1K4 w B - 0 1", "d1b1", "R1KR4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " " + c.move);
+        load(c.fen, CastlingField::CHESS960);
+        generate_moves();
+        const Move move = find_chess960_move(c.move);
+        ASSERT_NE(move, 0u);
+        ASSERT_TRUE(move_flags(move) & MOVE_CASTLE);
+        const PositionState before = capture_state();
+        const bool legal = make_move(move);
+        EXPECT_EQ(legal, c.board_after[0] != '\0');
+        if (!legal) {
+            EXPECT_EQ(state_difference(before, capture_state()), "");
+            continue;
+        }
+        EXPECT_EQ(first_rank(), c.board_after);
+        EXPECT_EQ(position.castle_rights & 3, 0);
+        EXPECT_EQ(undo_stack[0].captured, EMPTY);
+        EXPECT_TRUE(position_is_consistent());
+        take_back();
+        EXPECT_EQ(state_difference(before, capture_state()), "");
     }
 }
 

@@ -22,14 +22,23 @@
 
 namespace {
 
-// The positions of the perft table, then a rook pinned along a file and an
-// en-passant capture of a pawn that gives check.
-std::vector<std::string> starts() {
-    std::vector<std::string> fens;
-    for (const PerftPosition& position : read_perft_table()) fens.push_back(position.fen);
+struct Start {
+    std::string fen;
+    CastlingField castling;
+};
+
+// The positions of the perft table, a rook pinned along a file, an
+// en-passant capture of a pawn that gives check, and the positions of the
+// Chess960 table.
+std::vector<Start> starts() {
+    std::vector<Start> fens;
+    for (const PerftPosition& position : read_perft_table())
+        fens.push_back({position.fen, CastlingField::STANDARD});
     for (const char* fen :
          {"4k3/8/8/3q4/8/8/3R4/3K4 w - - 0 1", "8/8/8/2k5/3Pp3/8/8/4K2R b K d3 0 1"})
-        fens.emplace_back(fen);
+        fens.push_back({fen, CastlingField::STANDARD});
+    for (const PerftPosition& position : read_chess960_perft_table())
+        fens.push_back({position.fen, CastlingField::CHESS960});
     return fens;
 }
 
@@ -90,10 +99,10 @@ class FastPaths : public ::testing::Test {
 
 TEST_F(FastPaths, RandomPlayoutsAgreeWithThePlainVersions) {
     std::mt19937 random(20261210);
-    for (const std::string& start : starts()) {
-        SCOPED_TRACE(start);
+    for (const Start& start : starts()) {
+        SCOPED_TRACE(start.fen);
         for (int game = 0; game < 30; ++game) {
-            ASSERT_TRUE(load_fen(start.c_str()));
+            ASSERT_TRUE(load_fen(start.fen.c_str(), start.castling));
             for (int move_number = 0; move_number < MAX_PLY - 2; ++move_number) {
                 const std::vector<Move> legal = compare_here(random);
                 if (::testing::Test::HasFailure()) return;
@@ -117,9 +126,9 @@ void walk(int depth, std::mt19937& random) {
 
 TEST_F(FastPaths, WholeTreesAgreeWithThePlainVersions) {
     std::mt19937 random(7);
-    for (const std::string& start : starts()) {
-        SCOPED_TRACE(start);
-        ASSERT_TRUE(load_fen(start.c_str()));
+    for (const Start& start : starts()) {
+        SCOPED_TRACE(start.fen);
+        ASSERT_TRUE(load_fen(start.fen.c_str(), start.castling));
         walk(2, random);
     }
 }

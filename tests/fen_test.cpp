@@ -96,6 +96,46 @@ TEST(FenReading, DropsWhatTheBoardContradicts) {
     }
 }
 
+// Chess960 castling fields: Shredder-FEN's rook files, X-FEN's KQkq for the
+// outermost rook on that side of the king and a file letter for an inner
+// one. A right whose king or rook the board contradicts is dropped.
+TEST(FenReading, Chess960CastlingFields) {
+    constexpr Square NONE = NO_SQUARE;
+    const struct {
+        const char* fen;
+        SetupResult result;
+        int rights;
+        Square rook_home[4];
+    } cases[] = {
+        {"bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w HFhf - 0 1", SetupResult::PLAYABLE, 15,
+         {63, 61, 7, 5}},
+        {"bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w KQkq - 0 1", SetupResult::PLAYABLE, 15,
+         {63, 61, 7, 5}},
+        {"1r1r1k1r/8/8/8/8/8/8/1R1R1K1R w KDkd - 0 1", SetupResult::PLAYABLE, 15, {63, 59, 7, 3}},
+        {"1r1r1k1r/8/8/8/8/8/8/1R1R1K1R w KQkq - 0 1", SetupResult::PLAYABLE, 15, {63, 57, 7, 1}},
+        {"1r1r1k1r/8/8/8/8/8/8/1R1R1K1R w dB - 0 1", SetupResult::PLAYABLE, 10,
+         {NONE, 57, NONE, 3}},
+        {"4k3/8/8/8/8/8/8/4K3 w HAha - 0 1", SetupResult::PLAYABLE, 0, {NONE, NONE, NONE, NONE}},
+        {"4k3/8/8/8/8/8/4K3/R6R w HA - 0 1", SetupResult::PLAYABLE, 0, {NONE, NONE, NONE, NONE}},
+        {"4k3/8/8/8/8/8/8/R3K2R w E - 0 1", SetupResult::PLAYABLE, 0, {NONE, NONE, NONE, NONE}},
+        {"4k3/8/8/8/8/8/8/R3K3 w KQ - 0 1", SetupResult::PLAYABLE, 2, {NONE, 56, NONE, NONE}},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w HK - 0 1", SetupResult::MALFORMED, 0, {}},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkqx - 0 1", SetupResult::MALFORMED, 0, {}},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w I - 0 1", SetupResult::MALFORMED, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fen);
+        ASSERT_EQ(read_fen(c.fen, true, CastlingField::CHESS960), c.result);
+        if (c.result != SetupResult::PLAYABLE) continue;
+        EXPECT_EQ(position.castle_rights, c.rights);
+        for (int right = 0; right < 4; ++right)
+            EXPECT_EQ(position.castling.rook_home[right], c.rook_home[right]) << "right " << right;
+        EXPECT_TRUE(position_is_consistent());
+    }
+    // Standard chess knows no rook files.
+    EXPECT_EQ(read_fen("r3k2r/8/8/8/8/8/8/R3K2R w HAha - 0 1"), SetupResult::MALFORMED);
+}
+
 // The tools and tests may set up a position whose side not to move is in
 // check; the front ends may not.
 TEST(FenReading, LoadFenTakesTheSideNotToMoveInCheck) {

@@ -1,5 +1,6 @@
-// The perft table, tests/perft-table.txt: well-known positions with their
-// published leaf counts, one list for every test that walks the move tree.
+// The perft tables: tests/perft-table.txt, well-known positions with their
+// published leaf counts, and tests/perft-chess960.txt, Chess960 positions;
+// one list each for every test that walks the move tree.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,13 +26,13 @@ inline std::string trimmed(const std::string& text) {
 
 }  // namespace perft_table_detail
 
-// Every position of the table, in its order. A line that is not
+// Every position of a table, in its order. A line that is not
 // "name | FEN | counts" fails the calling test.
-inline std::vector<PerftPosition> read_perft_table() {
+inline std::vector<PerftPosition> read_perft_table(const char* path = KARVOSEL_PERFT_TABLE) {
     using perft_table_detail::trimmed;
     std::vector<PerftPosition> table;
-    std::ifstream file(KARVOSEL_PERFT_TABLE);
-    if (!file) ADD_FAILURE() << "cannot read " << KARVOSEL_PERFT_TABLE;
+    std::ifstream file(path);
+    if (!file) ADD_FAILURE() << "cannot read " << path;
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
         if (trimmed(line).empty() || line[0] == '#') continue;
@@ -46,10 +47,15 @@ inline std::vector<PerftPosition> read_perft_table() {
             if (!counts.eof()) position.nodes.clear();
         }
         if (position.name.empty() || position.fen.empty() || position.nodes.empty()) {
-            ADD_FAILURE() << KARVOSEL_PERFT_TABLE << ":" << number << ": not name | FEN | counts";
+            ADD_FAILURE() << path << ":" << number << ": not name | FEN | counts";
             continue;
         }
         table.push_back(position);
     }
     return table;
+}
+
+// The Chess960 table; its FENs are read with CastlingField::CHESS960.
+inline std::vector<PerftPosition> read_chess960_perft_table() {
+    return read_perft_table(KARVOSEL_CHESS960_PERFT_TABLE);
 }

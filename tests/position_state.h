@@ -62,5 +62,6 @@ inline std::string state_difference(const PositionState& x, const PositionState&
     }
     for (PieceType piece = PAWN; piece <= KING; ++piece)
         field("piece_sets", a.piece_sets[piece], b.piece_sets[piece]);
+    if (!(a.castling == b.castling)) out << " castling";
     return out.str();
 }

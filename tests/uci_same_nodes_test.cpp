@@ -1,12 +1,14 @@
 // One engine behind both front ends: from a cleared state, karvosel-uci's
 // `go depth N` searches exactly the nodes and chooses exactly the move of
-// karvosel-bench at depth N on every bench position, and from the start
-// position those of `sd N` and `go` in a freshly started karvosel.
+// karvosel-bench at depth N on every bench position, with UCI_Chess960 on
+// too, and from the start position those of `sd N` and `go` in a freshly
+// started karvosel.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/engine_process.h"
@@ -90,6 +92,26 @@ TEST_P(SameNodes, AsTheBenchOnEveryBenchPosition) {
     for (const std::string& fen : fens)
         input += "ucinewgame\nposition fen " + fen + "\ngo depth " + std::to_string(depth) + "\n";
     const std::vector<SearchResult> uci = uci_results(run(program_command(KARVOSEL_UCI_BINARY), input));
+    const std::vector<SearchResult> bench = bench_results(depth);
+    ASSERT_EQ(uci.size(), fens.size());
+    ASSERT_EQ(bench.size(), fens.size());
+    for (std::size_t i = 0; i < fens.size(); ++i) EXPECT_EQ(uci[i], bench[i]) << fens[i];
+}
+
+// Chess960 changes the text of castling alone: a king on e1 or e8 with its
+// rooks in the corners castles as in standard chess.
+TEST_P(SameNodes, AsTheBenchWithChess960On) {
+    const int depth = GetParam();
+    const std::vector<std::string> fens = bench_fens();
+    std::string input = "setoption name UCI_Chess960 value true\n";
+    for (const std::string& fen : fens)
+        input += "ucinewgame\nposition fen " + fen + "\ngo depth " + std::to_string(depth) + "\n";
+    std::vector<SearchResult> uci =
+        uci_results(run(program_command(KARVOSEL_UCI_BINARY), input));
+    for (SearchResult& result : uci)
+        for (const auto& [king_takes_rook, king_move] :
+             {std::pair{"e1h1", "e1g1"}, {"e1a1", "e1c1"}, {"e8h8", "e8g8"}, {"e8a8", "e8c8"}})
+            if (result.move == king_takes_rook) result.move = king_move;
     const std::vector<SearchResult> bench = bench_results(depth);
     ASSERT_EQ(uci.size(), fens.size());
     ASSERT_EQ(bench.size(), fens.size());

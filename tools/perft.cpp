@@ -1,5 +1,7 @@
-// karvosel-perft DEPTH [FEN] [--divide]: counts the leaf nodes of the legal
-// move tree, the move generator's oracle against published tables.
+// karvosel-perft DEPTH [FEN] [--divide] [--chess960]: counts the leaf nodes
+// of the legal move tree, the move generator's oracle against published
+// tables. With --chess960 the FEN's castling field is read as Chess960's and
+// castling is written as the king taking its rook.
 #include "board/perft.h"
 
 #include <chrono>
@@ -17,19 +19,22 @@ int main(int argc, char** argv) {
     const char* fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
     long depth = -1;
     bool divide = false;
+    bool chess960 = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--divide") == 0)
             divide = true;
+        else if (std::strcmp(argv[i], "--chess960") == 0)
+            chess960 = true;
         else if (depth < 0)
             depth = std::strtol(argv[i], nullptr, 10);
         else
             fen = argv[i];
     }
     if (depth < 1 || depth >= MAX_PLY) {
-        std::fprintf(stderr, "usage: karvosel-perft DEPTH [FEN] [--divide]   (1 <= DEPTH < %d)\n", MAX_PLY);
+        std::fprintf(stderr, "usage: karvosel-perft DEPTH [FEN] [--divide] [--chess960]   (1 <= DEPTH < %d)\n", MAX_PLY);
         return 2;
     }
-    if (!load_fen(fen)) {
+    if (!load_fen(fen, chess960 ? CastlingField::CHESS960 : CastlingField::STANDARD)) {
         std::fprintf(stderr, "cannot read the position: %s\n", fen);
         return 2;
     }
@@ -43,7 +48,7 @@ int main(int argc, char** argv) {
         take_back();
         total += count;
         if (divide) {
-            print_move(move);
+            print_move(move, chess960 ? CastlingText::KING_TAKES_ROOK : CastlingText::KING_MOVE);
             std::printf(": %lld\n", count);
         }
     }

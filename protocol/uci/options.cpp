@@ -83,6 +83,8 @@ constexpr Option options[] = {
      [](long long on) { tablebase_settings.rule50 = on != 0; }},
     {"SyzygyProbeLimit", OptionType::SPIN, TB_MAX_PIECES, 0, TB_MAX_PIECES, false,
      [](long long pieces) { tablebase_settings.probe_limit = static_cast<int>(pieces); }},
+    {"UCI_Chess960", OptionType::CHECK, 0, 0, 1, false,
+     [](long long on) { uci_options.chess960 = on != 0; }},
 };
 
 std::string lower_case(std::string text) {

@@ -21,6 +21,9 @@ struct UciOptions {
     int multipv = 1;
     bool limit_strength = false;
     int elo = 0;  // set from the option table's default
+    // Chess960: FEN castling fields as Shredder-FEN or X-FEN, castling written
+    // as the king taking its own rook.
+    bool chess960 = false;
 };
 extern UciOptions uci_options;
 

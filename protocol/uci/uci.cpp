@@ -54,9 +54,11 @@ struct SearchState {
 };
 SearchState state;
 
+// Chess960 hosts write castling as the king taking its own rook.
 std::string move_text(Move move) {
     char text[MOVE_TEXT_SIZE];
-    format_move(move, text);
+    format_move(move, text,
+                uci_options.chess960 ? CastlingText::KING_TAKES_ROOK : CastlingText::KING_MOVE);
     return text;
 }
 
@@ -268,7 +270,9 @@ bool set_up_position(const std::string& arguments, std::string* complaint) {
         *complaint = "position: startpos or fen expected";
         return false;
     }
-    const SetupResult result = read_fen(fen.c_str());
+    const SetupResult result = read_fen(
+        fen.c_str(), true,
+        uci_options.chess960 ? CastlingField::CHESS960 : CastlingField::STANDARD);
     if (result != SetupResult::PLAYABLE) {
         *complaint = std::string(setup_complaint(result)) + ": " + fen;
         return false;
