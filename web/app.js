@@ -619,7 +619,10 @@ async function reviewGame(imported = null) {
   page.reviewing = false;
   const counts = { w: { inaccuracy: 0, mistake: 0, blunder: 0 }, b: { inaccuracy: 0, mistake: 0, blunder: 0 } };
   for (const mark of Object.values(marks)) counts[page.moves[mark.ply - 1].color][mark.kind] += 1;
-  const sideText = (c) => `${c.inaccuracy} inaccuracies, ${c.mistake} mistakes, ${c.blunder} blunders`;
+  const count = (n, one, many) => `${n} ${n === 1 ? one : many}`;
+  const sideText = (c) =>
+    `${count(c.inaccuracy, "inaccuracy", "inaccuracies")}, ${count(c.mistake, "mistake", "mistakes")}, ` +
+    `${count(c.blunder, "blunder", "blunders")}`;
   $("review-summary").textContent = `Reviewed, ${setting.label.toLowerCase()}. White: ${sideText(counts.w)}. Black: ${sideText(counts.b)}.`;
   $("review-panel").hidden = false;
   await showGame();

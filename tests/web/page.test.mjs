@@ -501,7 +501,7 @@ test("review of a short game: the blunder marked, the best move given, the graph
   assert.equal(marks[6].kind, "blunder");
   assert.ok(marks[6].bestSan && marks[6].bestSan !== "Nf6", "a better move: " + marks[6].bestSan);
   for (const ply of [1, 2, 7]) assert.equal(marks[ply], undefined, "move " + ply + " unmarked");
-  assert.match(await page.locator("#review-summary").textContent(), /Black: \d+ inaccuracies, \d+ mistakes, [1-9]\d* blunders/);
+  assert.match(await page.locator("#review-summary").textContent(), /Black: \d+ inaccurac(y|ies), \d+ mistakes?, [1-9]\d* blunders?/);
   // The graph: White's area and a mark at the blunder; a click near its
   // end shows that move, with a note naming the better move.
   assert.equal(await page.locator("#graph polygon").count(), 1);
