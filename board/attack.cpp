@@ -26,7 +26,8 @@ bool slider_attacks(const int (&lines)[4], Bitboard reach, Square square, Bitboa
                     Bitboard occupied) {
     if ((reach & sliders) == 0) return false;
     for (int d : lines)
-        if ((line_squares[d][square] & sliders) != 0 && slider_on_line(d, square, sliders, occupied))
+        if ((line_squares[d][square] & sliders) != 0 &&
+            slider_on_line(d, square, sliders, occupied))
             return true;
     return false;
 }
@@ -43,8 +44,10 @@ bool square_attacked(Square square, Side by_side) {
     if ((knight_steps[square] & theirs & position.piece_sets[KNIGHT]) != 0) return true;
     if ((king_steps[square] & theirs & position.piece_sets[KING]) != 0) return true;
     const Bitboard occupied = position.side_squares[WHITE] | position.side_squares[BLACK];
-    return slider_attacks(BISHOP_LINES, diagonal_reach[square], square, diagonal_sliders(by_side), occupied) ||
-           slider_attacks(ROOK_LINES, straight_reach[square], square, straight_sliders(by_side), occupied);
+    return slider_attacks(BISHOP_LINES, diagonal_reach[square], square, diagonal_sliders(by_side),
+                          occupied) ||
+           slider_attacks(ROOK_LINES, straight_reach[square], square, straight_sliders(by_side),
+                          occupied);
 }
 
 bool in_check(Side side) { return square_attacked(position.king_square[side], side ^ 1); }
@@ -52,7 +55,8 @@ bool in_check(Side side) { return square_attacked(position.king_square[side], si
 bool line_attack_through(Square square, Square through, Side by_side) {
     const int d = line_direction[square][through];
     if (d < 0) return false;
-    const Bitboard sliders = line_is_diagonal(d) ? diagonal_sliders(by_side) : straight_sliders(by_side);
+    const Bitboard sliders =
+        line_is_diagonal(d) ? diagonal_sliders(by_side) : straight_sliders(by_side);
     return (line_squares[d][square] & sliders) != 0 &&
            slider_on_line(d, square, sliders,
                           position.side_squares[WHITE] | position.side_squares[BLACK]);

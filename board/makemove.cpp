@@ -51,8 +51,8 @@ Bitboard rank_span(Square a, Square b) {
 // other stood.
 void shift_castling_pieces(Side s, Square king_from, Square king_to, Square rook_from,
                            Square rook_to) {
-    position.side_squares[s] ^= square_bit(king_from) ^ square_bit(rook_from) ^
-                                square_bit(king_to) ^ square_bit(rook_to);
+    position.side_squares[s] ^=
+        square_bit(king_from) ^ square_bit(rook_from) ^ square_bit(king_to) ^ square_bit(rook_to);
     position.piece_sets[KING] ^= square_bit(king_from) ^ square_bit(king_to);
     position.piece_sets[ROOK] ^= square_bit(rook_from) ^ square_bit(rook_to);
     position.board_color[king_from] = position.board_piece[king_from] = EMPTY;
@@ -74,8 +74,8 @@ std::uint32_t key_after_castling(Move move) {
     std::uint32_t key = position.position_key ^ white_to_move_key ^
                         piece_square_key[s][KING][from] ^ piece_square_key[s][KING][to] ^
                         piece_square_key[s][ROOK][position.castling.rook_home[right]] ^
-                        piece_square_key[s][ROOK][castle_rook_to(right)] ^
-                        castle_rights_key[lost] ^ position.castling.rook_file_key[lost];
+                        piece_square_key[s][ROOK][castle_rook_to(right)] ^ castle_rights_key[lost] ^
+                        position.castling.rook_file_key[lost];
     if (position.ep_square != NO_SQUARE) key ^= ep_square_key[position.ep_square];
     return key;
 }
@@ -147,8 +147,8 @@ bool make_move_testing(Move move) {
     // A move that is not the king's or en passant, made while not in check,
     // can expose the king only along a line through its from-square.
     const bool king_moves = position.board_piece[from] == KING;
-    const bool needs_full_test = always_full_test || king_moves || (flags & MOVE_EN_PASSANT) ||
-                                 side_to_move_in_check();
+    const bool needs_full_test =
+        always_full_test || king_moves || (flags & MOVE_EN_PASSANT) || side_to_move_in_check();
 
     // The key is updated as the pieces move, from what the move changes: it
     // always equals the key computed from scratch.
@@ -266,8 +266,8 @@ std::uint32_t key_after(Move move) {
                         piece_square_key[s][piece][from] ^ piece_square_key[s][arrived][to];
     if (captured != EMPTY) key ^= piece_square_key[s ^ 1][captured][to];
     const int rights = position.castle_rights;
-    const int lost = rights ^ (rights & position.castling.keep_mask[from] &
-                               position.castling.keep_mask[to]);
+    const int lost =
+        rights ^ (rights & position.castling.keep_mask[from] & position.castling.keep_mask[to]);
     key ^= castle_rights_key[lost] ^ position.castling.rook_file_key[lost];
     if (position.ep_square != NO_SQUARE) key ^= ep_square_key[position.ep_square];
     if (flags & (MOVE_PAWN_DOUBLE | MOVE_EN_PASSANT)) {
@@ -310,7 +310,8 @@ void take_back() {
     position.check_state = record.check_state;
     if (flags & MOVE_CASTLE) {
         const int right = castle_right_of(to);
-        shift_castling_pieces(s, to, from, castle_rook_to(right), position.castling.rook_home[right]);
+        shift_castling_pieces(s, to, from, castle_rook_to(right),
+                              position.castling.rook_home[right]);
         return;
     }
 

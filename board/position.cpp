@@ -17,6 +17,7 @@ int ply_move_end[MAX_PLY + 1];
 
 const int piece_value[6] = {100, 300, 325, 500, 900, 0};
 
+// clang-format off
 // The board inside a 10 x 12 frame: a step that leaves the board lands on -1.
 const int frame_to_square[120] = {
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
@@ -88,6 +89,7 @@ const int start_piece[64] = {
     0, 0, 0, 0, 0, 0, 0, 0,
     3, 1, 2, 4, 5, 2, 1, 3,
 };
+// clang-format on
 
 const char piece_letters[7] = "PNBRQK";
 

@@ -26,7 +26,8 @@ inline void score_quiet(ScoredMove& entry, Move killer) {
 
 void score_quiet_moves() {
     const Move killer = ordering.killer_move[ply];
-    for (int j = ply_move_start[ply]; j < ply_move_end[ply]; ++j) score_quiet(move_stack[j], killer);
+    for (int j = ply_move_start[ply]; j < ply_move_end[ply]; ++j)
+        score_quiet(move_stack[j], killer);
 }
 
 void score_moves() {

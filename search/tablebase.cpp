@@ -1,13 +1,13 @@
 #include "search/tablebase.h"
 
+#include <tbprobe.h>
+
 #include <algorithm>
 #include <bit>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
-
-#include <tbprobe.h>
 
 #include "board/position.h"
 
@@ -171,14 +171,14 @@ int score_of_rank(int rank) {
 // tables are there, else by win, draw or loss; false when a probe failed.
 bool rank_root(bool* by_distance) {
     const FathomPosition p = fathom_position();
-    *by_distance = tb_probe_root_dtz(p.white, p.black, p.kings, p.queens, p.rooks, p.bishops,
-                                     p.knights, p.pawns, p.rule50, 0, p.ep, p.white_to_move,
-                                     repeated_since_zeroing(), tablebase_settings.rule50,
-                                     &root_ranks) != 0;
+    *by_distance =
+        tb_probe_root_dtz(p.white, p.black, p.kings, p.queens, p.rooks, p.bishops, p.knights,
+                          p.pawns, p.rule50, 0, p.ep, p.white_to_move, repeated_since_zeroing(),
+                          tablebase_settings.rule50, &root_ranks) != 0;
     if (*by_distance) return true;
     return tb_probe_root_wdl(p.white, p.black, p.kings, p.queens, p.rooks, p.bishops, p.knights,
-                             p.pawns, p.rule50, 0, p.ep, p.white_to_move,
-                             tablebase_settings.rule50, &root_ranks) != 0;
+                             p.pawns, p.rule50, 0, p.ep, p.white_to_move, tablebase_settings.rule50,
+                             &root_ranks) != 0;
 }
 
 // The rank of the engine's root move, or nothing when Fathom did not rank it.

@@ -36,7 +36,8 @@ namespace {
 // table stays calloc's, zeroed only as its pages are first touched.
 TTEntry* allocate_zeroed_table(std::uint32_t entries) {
     void* const memory = std::calloc(entries, sizeof(TTEntry));
-    if (memory != nullptr) platform_advise_large_pages(memory, std::size_t{entries} * sizeof(TTEntry));
+    if (memory != nullptr)
+        platform_advise_large_pages(memory, std::size_t{entries} * sizeof(TTEntry));
     return static_cast<TTEntry*>(memory);
 }
 

@@ -1,11 +1,12 @@
 // square_attacked looks outward from the target square. Its oracle here is the
 // plain definition: walk every piece of the attacking side over the board and
 // see whether it reaches the target, its own occupant never blocking.
+#include "board/attack.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "board/attack.h"
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/movegen.h"

@@ -4,7 +4,6 @@
 // shows here in seconds; CI checks the default depth's total as well. The
 // positions built into the programs are those of tools/bench-positions.txt.
 #include "search/bench.h"
-#include "tests/engine_process.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/engine_process.h"
 
 namespace {
 

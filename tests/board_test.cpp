@@ -67,9 +67,7 @@ bool pawn_listed(Side side, Square s) {
 
 class BoardFixture : public ::testing::Test {
    protected:
-    void SetUp() override {
-        ordering = OrderingTables{};
-    }
+    void SetUp() override { ordering = OrderingTables{}; }
 };
 
 // ---- Perft ----
@@ -439,7 +437,8 @@ TEST_F(BoardMoveGen, FenEnPassantSquareOnlyOnItsRank) {
         EXPECT_EQ(position.ep_square, c.ep);
         generate_moves();
         for (const ScoredMove& entry : current_list()) {
-            EXPECT_TRUE(move_from(entry.move) >= 0 && move_from(entry.move) < 64) << move_text(entry.move);
+            EXPECT_TRUE(move_from(entry.move) >= 0 && move_from(entry.move) < 64)
+                << move_text(entry.move);
             if (make_move(entry.move)) {
                 EXPECT_TRUE(position_is_consistent()) << move_text(entry.move);
                 take_back();
@@ -692,7 +691,7 @@ TEST_F(BoardMakeMove, Chess960Castling) {
     } cases[] = {
         {"rk4r1/6p1/8/8/8/8/6P1/RK4R1 w GA - 0 1", "b1g1", "R4RK1"},  // rook on g1
         {"rk4r1/6p1/8/8/8/8/6P1/RK4R1 w GA - 0 1", "b1a1", "2KR2R1"},
-        {"rk4r1/8/8/8/8/8/8/RK4R1 w GA - 0 1", "b1g1", ""},  // the rook on g8 covers g1
+        {"rk4r1/8/8/8/8/8/8/RK4R1 w GA - 0 1", "b1g1", ""},      // the rook on g8 covers g1
         {"r1k4r/8/8/8/8/8/8/R5KR w HA - 0 1", "g1h1", "R4RK1"},  // the king stays
         {"r1k4r/8/8/8/8/8/8/R5KR w HA - 0 1", "g1a1", "2KR3R"},
         {"2rk4/8/8/8/8/8/8/5KR1 w G - 0 1", "f1g1", "5RK1"},  // king and rook swap

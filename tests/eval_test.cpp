@@ -24,9 +24,7 @@ namespace {
 constexpr int NO_OVERRIDE = -1;
 constexpr int WIDE = 100000;
 
-void load(const std::string& fen) {
-    ASSERT_TRUE(load_fen(fen.c_str())) << fen;
-}
+void load(const std::string& fen) { ASSERT_TRUE(load_fen(fen.c_str())) << fen; }
 
 Square square_named(const char* name) { return (name[0] - 'a') + 8 * ('8' - name[1]); }
 

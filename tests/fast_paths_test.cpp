@@ -91,9 +91,7 @@ std::vector<Move> compare_here(std::mt19937& random) {
 
 class FastPaths : public ::testing::Test {
    protected:
-    void SetUp() override {
-        ordering = OrderingTables{};
-    }
+    void SetUp() override { ordering = OrderingTables{}; }
     void TearDown() override { ordering = OrderingTables{}; }
 };
 

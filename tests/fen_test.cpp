@@ -106,6 +106,7 @@ TEST(FenReading, Chess960CastlingFields) {
         SetupResult result;
         int rights;
         Square rook_home[4];
+        // clang-format off
     } cases[] = {
         {"bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w HFhf - 0 1", SetupResult::PLAYABLE, 15,
          {63, 61, 7, 5}},
@@ -123,6 +124,7 @@ TEST(FenReading, Chess960CastlingFields) {
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkqx - 0 1", SetupResult::MALFORMED, 0, {}},
         {"r3k2r/8/8/8/8/8/8/R3K2R w I - 0 1", SetupResult::MALFORMED, 0, {}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fen);
         ASSERT_EQ(read_fen(c.fen, true, CastlingField::CHESS960), c.result);

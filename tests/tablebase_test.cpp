@@ -27,24 +27,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string TABLES = fs::path(KARVOSEL_TEST_DATA).parent_path().parent_path() / "shared" / "syzygy";
+const std::string TABLES =
+    fs::path(KARVOSEL_TEST_DATA).parent_path().parent_path() / "shared" / "syzygy";
 constexpr int TABLES_IN_SET = 35;  // per kind: every 3- and 4-piece material
 constexpr int PIECES_IN_SET = 4;
 
 bool tables_present() { return fs::exists(fs::path(TABLES) / "KBNvK.rtbz"); }
 
-#define REQUIRE_TABLES()                                                       \
+#define REQUIRE_TABLES() \
     if (!tables_present()) GTEST_SKIP() << "no Syzygy tables in " << TABLES
 // The tests that read what the tables say.
-#define REQUIRE_READABLE_TABLES()                                              \
-    REQUIRE_TABLES();                                                          \
+#define REQUIRE_READABLE_TABLES() \
+    REQUIRE_TABLES();             \
     if (!TABLES_READABLE) GTEST_SKIP() << "the tables are not read on a big-endian machine"
 
 class Tablebase : public ::testing::Test {
-protected:
-    void SetUp() override {
-        tablebase_settings = TablebaseSettings{};
-    }
+   protected:
+    void SetUp() override { tablebase_settings = TablebaseSettings{}; }
     void TearDown() override { tablebase_load(""); }
 
     static void set_up(const std::string& fen) {
@@ -99,6 +98,7 @@ TEST_P(TablebasePath, LoadsWhatIsThereAndNamesTheRest) {
     EXPECT_EQ(load.not_folders, c.not_folders);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Paths, TablebasePath,
     ::testing::Values(PathCase{"empty", "", 0, {}, {}},
@@ -112,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                                TABLES_IN_SET, {}, {A_FILE}},
                       PathCase{"the_set_twice", TABLES + ":" + TABLES, TABLES_IN_SET, {}, {}}),
     [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(Tablebase, TheProbeLimitBoundsThePiecesProbed) {
     REQUIRE_READABLE_TABLES();
@@ -230,7 +231,8 @@ TEST_F(Tablebase, TheRootRankingHonoursTheFiftyMoveRuleOnRequest) {
         generate_moves();
         Move moves[MAX_ROOT_MOVES];
         int count = 0;
-        for (int i = ply_move_start[0]; i < ply_move_end[0]; ++i) moves[count++] = move_stack[i].move;
+        for (int i = ply_move_start[0]; i < ply_move_end[0]; ++i)
+            moves[count++] = move_stack[i].move;
         ASSERT_TRUE(tablebase_start_search(moves, &count));
         EXPECT_GE(count, 1);
         EXPECT_EQ(tablebase_root_score(100), rule50 ? TB_CURSED_WIN_SCORE : TB_WIN_SCORE);

@@ -75,9 +75,9 @@ TEST(RuleRepetition, CountsTheGameAndTheLineTogether) {
     EXPECT_EQ(repetitions_after({"h8g8", "g4g5", "g8h8", "g1f3", "h8g8"}), 0);
     // The double step on the line itself.
     send_position("fen 6k1/5p2/8/8/6P1/8/8/4K1N1 b - - 0 1");
-    EXPECT_EQ(repetitions_after({"f7f5", "g1f3", "g8h8", "f3g1", "h8g8", "g1f3", "g8h8", "f3g1",
-                                 "h8g8"}),
-              2);
+    EXPECT_EQ(
+        repetitions_after({"f7f5", "g1f3", "g8h8", "f3g1", "h8g8", "g1f3", "g8h8", "f3g1", "h8g8"}),
+        2);
 }
 
 }  // namespace

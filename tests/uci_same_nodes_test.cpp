@@ -91,7 +91,8 @@ TEST_P(SameNodes, AsTheBenchOnEveryBenchPosition) {
     std::string input;
     for (const std::string& fen : fens)
         input += "ucinewgame\nposition fen " + fen + "\ngo depth " + std::to_string(depth) + "\n";
-    const std::vector<SearchResult> uci = uci_results(run(program_command(KARVOSEL_UCI_BINARY), input));
+    const std::vector<SearchResult> uci =
+        uci_results(run(program_command(KARVOSEL_UCI_BINARY), input));
     const std::vector<SearchResult> bench = bench_results(depth);
     ASSERT_EQ(uci.size(), fens.size());
     ASSERT_EQ(bench.size(), fens.size());
@@ -106,8 +107,7 @@ TEST_P(SameNodes, AsTheBenchWithChess960On) {
     std::string input = "setoption name UCI_Chess960 value true\n";
     for (const std::string& fen : fens)
         input += "ucinewgame\nposition fen " + fen + "\ngo depth " + std::to_string(depth) + "\n";
-    std::vector<SearchResult> uci =
-        uci_results(run(program_command(KARVOSEL_UCI_BINARY), input));
+    std::vector<SearchResult> uci = uci_results(run(program_command(KARVOSEL_UCI_BINARY), input));
     for (SearchResult& result : uci)
         for (const auto& [king_takes_rook, king_move] :
              {std::pair{"e1h1", "e1g1"}, {"e1a1", "e1c1"}, {"e8h8", "e8g8"}, {"e8a8", "e8c8"}})

@@ -31,7 +31,10 @@ int main(int argc, char** argv) {
             fen = argv[i];
     }
     if (depth < 1 || depth >= MAX_PLY) {
-        std::fprintf(stderr, "usage: karvosel-perft DEPTH [FEN] [--divide] [--chess960]   (1 <= DEPTH < %d)\n", MAX_PLY);
+        std::fprintf(
+            stderr,
+            "usage: karvosel-perft DEPTH [FEN] [--divide] [--chess960]   (1 <= DEPTH < %d)\n",
+            MAX_PLY);
         return 2;
     }
     if (!load_fen(fen, chess960 ? CastlingField::CHESS960 : CastlingField::STANDARD)) {

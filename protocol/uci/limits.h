@@ -21,7 +21,7 @@ struct GoLimits {
     long long nodes = 0;                          // 0: none
     int mate = 0;                                 // moves to mate; 0: none
     bool infinite = false;
-    bool ponder = false;  // search the predicted position until ponderhit or stop
+    bool ponder = false;                    // search the predicted position until ponderhit or stop
     std::vector<std::string> search_moves;  // as written; empty: every move
 };
 

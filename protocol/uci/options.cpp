@@ -135,7 +135,8 @@ void set_option(const Option& option, const std::string& value) {
                 send_info_string("setoption " + name + ": " + value + " is outside " +
                                  std::to_string(option.min) + " to " + std::to_string(option.max) +
                                  "; " + std::to_string(number) + " is used");
-            } else if (!in_range || (option.set == set_hash_size && number > uci_hash_ceiling_mib)) {
+            } else if (!in_range ||
+                       (option.set == set_hash_size && number > uci_hash_ceiling_mib)) {
                 send_info_string("setoption " + name + ": a number from " +
                                  std::to_string(option.min) + " to " + std::to_string(option.max) +
                                  " expected, not '" + value + "'");

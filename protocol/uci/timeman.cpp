@@ -33,12 +33,12 @@ MoveBudget move_budget(const GoLimits& limits, Side side, long long overhead_ms,
             : DEFAULT_MOVES_TO_GO;
     // The increment comes back after the move; the reserve goes with it.
     const long long share = left / moves + limits.increment_ms[side];
-    const long long hard = std::min(share / 100 * HARD_SHARE_PERCENT +
-                                        share % 100 * HARD_SHARE_PERCENT / 100,
-                                    left / MAX_SHARE_DIVISOR) -
-                           reserve;
-    const long long soft = share / 100 * SOFT_SHARE_PERCENT +
-                           share % 100 * SOFT_SHARE_PERCENT / 100 - reserve;
+    const long long hard =
+        std::min(share / 100 * HARD_SHARE_PERCENT + share % 100 * HARD_SHARE_PERCENT / 100,
+                 left / MAX_SHARE_DIVISOR) -
+        reserve;
+    const long long soft =
+        share / 100 * SOFT_SHARE_PERCENT + share % 100 * SOFT_SHARE_PERCENT / 100 - reserve;
     const long long hard_ms = std::max(1LL, hard);
     return {hard_ms, std::clamp(soft, 1LL, hard_ms)};
 }

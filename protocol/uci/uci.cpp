@@ -197,8 +197,8 @@ void answer_during_search() {
     }
     bool stop = false;
     if (peek_input_line(&line))
-        stop = state.until_stopped || is_command(line.text, "stop") ||
-               is_command(line.text, "quit");
+        stop =
+            state.until_stopped || is_command(line.text, "stop") || is_command(line.text, "quit");
     else
         stop = state.until_stopped && input_exhausted();
     if (stop) search_limits.stop_requested.store(true, std::memory_order_relaxed);
@@ -270,9 +270,9 @@ bool set_up_position(const std::string& arguments, std::string* complaint) {
         *complaint = "position: startpos or fen expected";
         return false;
     }
-    const SetupResult result = read_fen(
-        fen.c_str(), true,
-        uci_options.chess960 ? CastlingField::CHESS960 : CastlingField::STANDARD);
+    const SetupResult result =
+        read_fen(fen.c_str(), true,
+                 uci_options.chess960 ? CastlingField::CHESS960 : CastlingField::STANDARD);
     if (result != SetupResult::PLAYABLE) {
         *complaint = std::string(setup_complaint(result)) + ": " + fen;
         return false;
@@ -419,8 +419,8 @@ Move chosen_move(const SearchResult& result, std::span<const Move>* line) {
     if (uci_options.limit_strength && result.line_count > 1) {
         int scores[MAX_MULTIPV];
         for (int i = 0; i < result.line_count; ++i) scores[i] = result.lines[i].score;
-        const int k = draw_move(scores, result.line_count,
-                                strength_level(uci_options.elo).margin_cp);
+        const int k =
+            draw_move(scores, result.line_count, strength_level(uci_options.elo).margin_cp);
         if (k > 0) {
             *line = std::span<const Move>(&result.lines[k].move, 1);
             return result.lines[k].move;

@@ -11,12 +11,12 @@
 // in karvosel-uci. Elsewhere the input counts as ended from the start: a
 // `go infinite` stops at once, every search ends by its own limit, and to
 // interrupt one the page ends the worker and starts another.
+#include <emscripten/emscripten.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <emscripten/emscripten.h>
 
 #include "board/makemove.h"
 #include "board/movegen.h"
@@ -35,11 +35,14 @@ EM_JS(int, karvosel_pause, (), { return 0; });
 
 // The next line the worker took during the pause into `buffer` (at most
 // `size` bytes with its terminating zero); -1 when none is left.
+// The body is JavaScript, which the C++ formatter would mangle.
+// clang-format off
 EM_JS(int, karvosel_take_line, (char* buffer, int size), {
     const line = Module.takeLine ? Module.takeLine() : null;
     if (line === null || line === undefined) return -1;
     return stringToUTF8(line, buffer, size);
 });
+// clang-format on
 
 namespace {
 
@@ -93,9 +96,9 @@ void end_input_at_mate(int depth, int moves, long long elapsed_ms) {
 }
 
 void end_input_at_last_iteration(const RootLine& line) {
-    if (line.completed && (line.iteration >= search_limits.per_search.max_depth ||
-                           search_limits.per_search.search_move_count == 1 ||
-                           !another_iteration_allowed()))
+    if (line.completed &&
+        (line.iteration >= search_limits.per_search.max_depth ||
+         search_limits.per_search.search_move_count == 1 || !another_iteration_allowed()))
         queue_end_of_input();
     if (web.engine_reporter.root_line) web.engine_reporter.root_line(line);
 }
