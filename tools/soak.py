@@ -26,15 +26,17 @@ tools/chess_rules.py, written from scratch, independent of the engine's code:
     repetition (three or more of the game positions since the last capture or
     pawn move, this one included, with the same placement, side to move,
     castling rights and en-passant square, the square counted after every
-    double step) and lack of mating material (no pawns, and each side below a
-    rook's worth or with exactly two knights); draw lines do not end a game;
+    double step) and a position dead by material (kings alone, a king and one
+    knight or bishop against a bare king, or kings and bishops that all stand
+    on squares of one colour); draw lines do not end a game;
   - at the end, `ml` lists exactly the game's moves, and `undo` / `remove`
     restore the earlier positions, which the moves typed again rebuild;
   - nothing crashes and every reply comes within the read timeout.
 
 With --record-game, one more game is typed in force mode until the game
 record is full (12000 half-moves): the next move is refused, `go` plays
-nothing, `ml` lists all 12000 moves and `undo` makes room again.
+nothing (it claims the draw on a board dead by material), `ml` lists all
+12000 moves and `undo` makes room again.
 
   python3 tools/soak.py --games 20 --depth 3
 """
@@ -77,6 +79,19 @@ def no_mating_material(pos):
     if any(c in "Pp" for c in pos.board):
         return False
     return lacks_mating_material(pos, True) and lacks_mating_material(pos, False)
+
+
+def dead_by_material(pos):
+    """Whether no sequence of moves can mate, by material alone: the only
+    draw by material the engine claims."""
+    pieces = [(s, c.upper()) for s, c in enumerate(pos.board) if c != "." and c.upper() != "K"]
+    if any(p in "PRQ" for _, p in pieces):
+        return False
+    if len(pieces) <= 1:
+        return True
+    if any(p == "N" for _, p in pieces):
+        return False
+    return len({(s % 8 + s // 8) % 2 for s, _ in pieces}) == 1
 
 
 def board_diagram(pos):
@@ -137,7 +152,7 @@ class GameRecord:
     def draw_lines(self):
         if self.repetitions() >= 3:
             return REPETITION_LINES
-        if no_mating_material(self.pos):
+        if dead_by_material(self.pos):
             return MATERIAL_LINES
         return []
 
@@ -471,9 +486,13 @@ class Soak:
         move = self.random_move(avoid_end=True)
         word = move_text(move)
         self.engine.send(word)
-        self.engine.send("go")  # the engine cannot record its move: it stops, silently
+        # The engine cannot record its move: it stops, claiming the draw first
+        # when the board is dead by material, so that no host waits for a move.
+        self.engine.send("go")
         self.engine.send("board")
         expected = [f"Error (unknown command): {word}"] + self.game.draw_lines()
+        if dead_by_material(self.game.pos):
+            expected += MATERIAL_LINES
         self.engine.expect(expected, "a move into the full record")
         self.read_board()
         self.check_move_list()
