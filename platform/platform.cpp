@@ -61,6 +61,8 @@ struct PipeReader {
 };
 PipeReader* pipe_reader = nullptr;
 
+// At the input's end the thread stays, asleep, until the process ends: a
+// thread that ends while the process is ending can hang the ending under Wine.
 void read_pipe(PipeReader* reader) {
     char bytes[4096];
     for (;;) {
@@ -71,8 +73,9 @@ void read_pipe(PipeReader* reader) {
         else
             reader->pending.append(bytes, static_cast<std::size_t>(n));
         reader->arrived.notify_one();
-        if (n <= 0) return;
+        if (n <= 0) break;
     }
+    for (;;) Sleep(INFINITE);
 }
 
 enum class PipePeek { NOT_A_PIPE, OPEN, ENDED, UNSUPPORTED };
