@@ -463,12 +463,18 @@ test("analysis: lines in SAN with score and depth deepen until stopped, an eval 
   assert.ok((await page.locator("#board .arrow").count()) >= 2, "arrows for the best line and the others");
   // The second move of the first line: both moves are played, the analysis
   // goes on in the new position.
-  const line = await page.$$eval("#lines li:first-child .line-move", (all) => all.map((b) => b.textContent));
-  await page.locator("#lines li:first-child .line-move").nth(1).click();
+  // Read and clicked in one task of the page, so that a deeper line cannot
+  // take its place in between.
+  const second = await page.evaluate(() => {
+    const move = document.querySelectorAll("#lines li:first-child .line-move")[1];
+    const text = move.textContent;
+    move.click();
+    return text;
+  });
   await page.waitForFunction(() => window.karvosel.moves().length === 2);
   const played = await page.evaluate(() => window.karvosel.moves());
   assert.equal(played.length, 2);
-  assert.match(await page.locator("#moves").textContent(), new RegExp(line[1].replace(/^\d+\.+ /, "").replace("+", "\\+")));
+  assert.match(await page.locator("#moves").textContent(), new RegExp(second.replace(/^\d+\.+ /, "").replace("+", "\\+")));
   await page.waitForFunction(() => /^[+-]?\d+\.\d\d depth \d+ 2\. /.test(document.querySelector("#lines li")?.textContent || ""));
   // Stopped: the engine is free at once and plays again.
   await page.click("#analyse");
