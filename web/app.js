@@ -1,8 +1,10 @@
 // The page: a game against Karvosel, analysis, and the review of a game. The
 // rules on the board (legal moves, notation, the end of the game, PGN
-// reading) are chess.js's; every move and score of the engine comes from the
-// engine in its worker (engine.js).
+// reading) are chess.js's, with Chess960's castling added by chess960.js;
+// every move and score of the engine comes from the engine in its worker
+// (engine.js).
 import { Chess, validateFen } from "./vendor/chess.js/dist/esm/chess.js";
+import { Chess960, startFen, startNumber, pgnTags, pgnMoves } from "./chess960.js";
 import { Chessboard, COLOR, INPUT_EVENT_TYPE, FEN } from "./vendor/cm-chessboard/src/Chessboard.js";
 import { Markers, MARKER_TYPE } from "./vendor/cm-chessboard/src/extensions/markers/Markers.js";
 import { Arrows, ARROW_TYPE } from "./vendor/cm-chessboard/src/extensions/arrows/Arrows.js";
@@ -20,6 +22,7 @@ const START_FEN = new Chess().fen();
 
 const page = {
   startFen: null, // the FEN the game was set up from; null for the start position
+  chess960: null, // {number} in a Chess960 game (number null for a position not a start one)
   moves: [], // the game's moves: chess.js's move objects, each with the FEN after it
   ply: 0, // the position shown: after this many moves
   replaced: null, // {ply, moves}: the moves a move from an earlier position replaced
@@ -67,6 +70,8 @@ const engine = new Engine({
 
 // ---- the game ----
 
+// The rules of the game played: chess.js's, or with Chess960's castling.
+const rules = (fen) => (page.chess960 ? new Chess960(fen) : new Chess(fen || undefined));
 const fenAt = (ply) => (ply === 0 ? page.startFen || START_FEN : page.moves[ply - 1].fen);
 const atEnd = () => page.ply === page.moves.length;
 const coordinate = (m) => m.from + m.to + (m.promotion || "");
@@ -75,7 +80,7 @@ const coordinateMoves = (ply = page.moves.length) => page.moves.slice(0, ply).ma
 // chess.js at the position after `ply` moves, with the game's history (for
 // repetitions).
 function gameAt(ply = page.moves.length) {
-  const game = new Chess(page.startFen || undefined);
+  const game = rules(page.startFen);
   for (const m of page.moves.slice(0, ply)) game.move(m);
   return game;
 }
@@ -148,7 +153,7 @@ function announce(text) {
 }
 
 function sanLine(fen, pv, limit = 99) {
-  const game = new Chess(fen);
+  const game = rules(fen);
   const moves = [];
   for (const text of pv.slice(0, limit)) {
     const m = COORDINATE_MOVE.exec(text);
@@ -175,7 +180,7 @@ function lineText(moves) {
 function showThinking(info) {
   if (!page.thinking || !info.pv) return;
   const fen = fenAt(page.moves.length);
-  const turn = new Chess(fen).turn();
+  const turn = rules(fen).turn();
   $("thinking").textContent =
     `depth ${info.depth}  score ${scoreText(info.score, turn)}  nodes ${info.nodes}  ${lineText(sanLine(fen, info.pv))}`;
 }
@@ -183,7 +188,7 @@ function showThinking(info) {
 function showMoves() {
   const list = $("moves");
   list.replaceChildren();
-  const first = new Chess(page.startFen || undefined);
+  const first = rules(page.startFen);
   let number = first.moveNumber();
   let item = null;
   page.moves.forEach((m, i) => {
@@ -235,6 +240,7 @@ function pgnText() {
     Black: page.review?.imported ? page.review.imported.Black || "?" : page.human === "b" ? "Player" : levelName,
     Result: result ? result.pgn : "*",
   };
+  if (page.chess960) headers.Variant = "Chess960";
   if (clock.control.base) headers.TimeControl = `${clock.control.base / 1000}+${clock.control.increment / 1000}`;
   if (result && page.result) headers.Termination = "time forfeit";
   if (page.startFen) {
@@ -253,7 +259,7 @@ function markBoard() {
     board.addMarker(MARKER_TYPE.square, last.from);
     board.addMarker(MARKER_TYPE.square, last.to);
   }
-  const game = new Chess(fenAt(page.ply));
+  const game = rules(fenAt(page.ply));
   if (game.inCheck()) {
     const king = game.findPiece({ type: "k", color: game.turn() })[0];
     if (king) board.addMarker(MARKER_TYPE.circleDanger, king);
@@ -274,7 +280,7 @@ function markBoard() {
 
 // The number of the move that is the game's `ply`-th (from 1).
 function moveNumber(ply) {
-  const first = new Chess(page.startFen || undefined);
+  const first = rules(page.startFen);
   return first.moveNumber() + Math.floor((ply - 1 + (first.turn() === "b" ? 1 : 0)) / 2);
 }
 
@@ -302,7 +308,7 @@ async function showGame() {
   drawGraph();
   showClocks();
   const result = gameResult();
-  const game = new Chess(fen);
+  const game = rules(fen);
   if (page.reviewing) {
     // The review says how far it is.
   } else if (!atEnd() && !page.analysing)
@@ -355,7 +361,7 @@ function humanMayMove() {
   if (page.reviewing) return false;
   if (page.analysing) return !boardResult(gameAt(page.ply));
   if (page.thinking || (atEnd() && gameResult())) return false;
-  const game = new Chess(fenAt(page.ply));
+  const game = rules(fenAt(page.ply));
   if (!atEnd() && clock.timed()) return false;
   return game.turn() === page.human && !boardResult(gameAt(page.ply));
 }
@@ -416,18 +422,23 @@ function endOfGame(result) {
   announce(result.text);
 }
 
+// The squares a move by the pointer may end on: its own, and for a
+// Chess960 castling the king's rook and its destination (see chess960.js).
+const targets = (m) => m.targets || [m.to];
+
 function onMoveInput(event) {
   switch (event.type) {
     case INPUT_EVENT_TYPE.moveInputStarted: {
       if (!humanMayMove()) return false;
       const moves = gameAt(page.ply).moves({ square: event.squareFrom, verbose: true });
-      for (const m of moves) board.addMarker(MARKER_TYPE.dot, m.to);
+      for (const m of moves) for (const square of targets(m)) board.addMarker(MARKER_TYPE.dot, square);
       return moves.length > 0;
     }
     case INPUT_EVENT_TYPE.validateMoveInput: {
       board.removeMarkers(MARKER_TYPE.dot);
       const game = gameAt(page.ply);
-      const moves = game.moves({ square: event.squareFrom, verbose: true }).filter((m) => m.to === event.squareTo);
+      const moves = game.moves({ square: event.squareFrom, verbose: true })
+        .filter((m) => targets(m).includes(event.squareTo));
       if (moves.length === 0) return false;
       if (moves[0].promotion) {
         board.showPromotionDialog(event.squareTo, game.turn() === "w" ? COLOR.white : COLOR.black, (result) => {
@@ -472,7 +483,7 @@ function analysisInfo(info) {
 
 function showAnalysis() {
   const fen = fenAt(page.ply);
-  const turn = new Chess(fen).turn();
+  const turn = rules(fen).turn();
   const list = $("lines");
   list.replaceChildren();
   page.analysis.lines.forEach((info, k) => {
@@ -714,7 +725,9 @@ async function stopThinking() {
   }
 }
 
-async function newGame(fen = null) {
+// A new game from `fen` (null: the start position); `chess960` ({number})
+// for a Chess960 game.
+async function newGame(fen = null, chess960 = null) {
   await stopThinking();
   if (page.reviewing) {
     // The review in progress is abandoned.
@@ -726,6 +739,11 @@ async function newGame(fen = null) {
   page.moves = [];
   page.ply = 0;
   page.startFen = fen;
+  page.chess960 = chess960;
+  engine.chess960 = Boolean(chess960);
+  $("variant-name").hidden = !chess960;
+  $("variant-name").textContent = !chess960 ? "" :
+    chess960.number === null ? "Chess960" : `Chess960 #${chess960.number}`;
   page.replaced = null;
   page.result = null;
   page.review = null;
@@ -777,14 +795,41 @@ async function setSide(side) {
   engineMove();
 }
 
+// Set up from FEN: a Chess960 position (its castling field X-FEN or
+// Shredder-FEN) when Chess960 is chosen, else a standard one.
 function setFen() {
   const fen = $("fen").value.trim();
+  if ($("variant").value === "chess960") {
+    let position;
+    try {
+      position = new Chess960(fen).fen();
+    } catch (error) {
+      showMessage("That FEN cannot be set up: " + error.message);
+      return;
+    }
+    newGame(position, { number: startNumber(position) });
+    return;
+  }
   const check = validateFen(fen);
   if (!check.ok) {
     showMessage("That FEN cannot be set up: " + check.error);
     return;
   }
   newGame(fen);
+}
+
+// New game: the standard start, or a Chess960 one by its number (0 to
+// 959), a random one when the number is left empty.
+function newGameChosen() {
+  if (page.human === null) page.human = $("side").value;
+  if ($("variant").value !== "chess960") return newGame();
+  const text = $("chess960-number").value.trim();
+  const number = text === "" ? Math.floor(Math.random() * 960) : Number(text);
+  if (!/^\d*$/.test(text) || !(number >= 0 && number <= 959)) {
+    showMessage("A Chess960 start position is numbered 0 to 959: " + text);
+    return;
+  }
+  return newGame(startFen(number), { number });
 }
 
 function typedMove(event) {
@@ -811,38 +856,62 @@ function typedMove(event) {
   });
 }
 
+// A PGN read: {headers, fen, chess960, moves}, each move made with the FEN
+// after it; a game whose Variant tag says Chess960 is read with its
+// castling. Throws if it cannot be read.
+function readPgn(text) {
+  const tags = pgnTags(text);
+  if (/960|fischer ?random/i.test(tags.Variant || "")) {
+    const fen = new Chess960(tags.FEN || startFen(518)).fen();
+    const game = new Chess960(fen);
+    const moves = pgnMoves(text).map((san) => {
+      let made;
+      try {
+        made = game.move(san);
+      } catch {
+        throw new Error("Invalid move in PGN: " + san);
+      }
+      made.fen = game.fen();
+      return made;
+    });
+    return { headers: tags, fen, chess960: { number: startNumber(fen) }, moves };
+  }
+  const game = new Chess();
+  game.loadPgn(text);
+  const headers = game.getHeaders ? game.getHeaders() : game.header();
+  const fen = headers.FEN || null;
+  const replay = new Chess(fen || undefined);
+  const moves = game.history({ verbose: true }).map((m) => {
+    const made = replay.move(m.san);
+    made.fen = replay.fen();
+    return made;
+  });
+  return { headers, fen, chess960: null, moves };
+}
+
 async function importPgn(event) {
   event.preventDefault();
-  const text = $("pgn-import").value.trim();
-  const game = new Chess();
+  let game;
   try {
-    game.loadPgn(text);
+    game = readPgn($("pgn-import").value.trim());
   } catch (error) {
     showMessage("That PGN cannot be read: " + error.message);
     return;
   }
-  const headers = game.getHeaders ? game.getHeaders() : game.header();
-  const history = game.history({ verbose: true });
-  if (history.length === 0) {
+  if (game.moves.length === 0) {
     showMessage("That PGN has no moves.");
     return;
   }
   showMessage("");
   await stopThinking();
   if (page.analysing) await setAnalysing(false);
-  const fen = headers.FEN || null;
   // Stop the engine playing either side: the imported game is looked at.
-  await newGame(fen);
-  const replay = new Chess(fen || undefined);
-  for (const m of history) {
-    const made = replay.move(m.san);
-    made.fen = replay.fen();
-    page.moves.push(made);
-  }
+  await newGame(game.fen, game.chess960);
+  page.moves = game.moves;
   page.ply = page.moves.length;
   page.human = null;
   await showGame();
-  await reviewGame(headers);
+  await reviewGame(game.headers);
 }
 
 async function copyPgn() {
@@ -889,10 +958,10 @@ function setUpControls() {
     showClocks();
   });
   $("side").addEventListener("change", (e) => setSide(e.target.value));
-  $("new-game").addEventListener("click", () => {
-    if (page.human === null) page.human = $("side").value;
-    newGame();
-  });
+  $("new-game").addEventListener("click", newGameChosen);
+  const showNumber = () => ($("chess960-choice").hidden = $("variant").value !== "chess960");
+  $("variant").addEventListener("change", showNumber);
+  showNumber();
   $("take-back").addEventListener("click", takeBack);
   $("flip").addEventListener("click", () =>
     board.setOrientation(board.getOrientation() === COLOR.white ? COLOR.black : COLOR.white));
@@ -979,6 +1048,7 @@ window.karvosel = {
   replaced: () => page.replaced && page.replaced.moves.map(coordinate),
   sounds: () => sound.played || 0,
   orientation: () => board.getOrientation(),
+  chess960: () => page.chess960,
 };
 
 start();

@@ -61,6 +61,10 @@ export class Engine {
     this.failed = null;
     this.listening = false;
     this.turn = Promise.resolve(); // searches run one after the other
+    // The positions are Chess960 ones (castling as the king taking its rook,
+    // FEN castling fields naming rooks): UCI_Chess960, set as it changes.
+    this.chess960 = false;
+    this.told960 = false; // what the worker was last told
   }
 
   start() {
@@ -71,6 +75,7 @@ export class Engine {
     }
     const worker = new Worker(new URL("engine-worker.js", import.meta.url));
     this.worker = worker;
+    this.told960 = false;
     worker.onmessage = (event) => {
       if (worker !== this.worker) return;
       const { line, error, ready, listening } = event.data;
@@ -148,6 +153,10 @@ export class Engine {
   }
 
   position(fen, moves) {
+    if (this.chess960 !== this.told960) {
+      this.send("setoption name UCI_Chess960 value " + this.chess960);
+      this.told960 = this.chess960;
+    }
     const from = fen ? "fen " + fen : "startpos";
     this.send("position " + from + (moves.length ? " moves " + moves.join(" ") : ""));
   }
