@@ -10,7 +10,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
-import { existsSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { createRequire } from "node:module";
@@ -41,12 +41,14 @@ class NativeEngine {
     });
   }
 
-  // At a fixed `depth`, or at the rating `elo` of the strength table.
-  bestMove(fen, moves, depth, elo = null) {
+  // At a fixed `depth`, or at the rating `elo` of the strength table; a
+  // Chess960 game with `chess960`.
+  bestMove(fen, moves, depth, elo = null, chess960 = false) {
     return new Promise((resolve) => {
       this.waiting = resolve;
       const from = fen ? "fen " + fen : "startpos";
-      this.process.stdin.write(`setoption name UCI_LimitStrength value ${Boolean(elo)}\n` +
+      this.process.stdin.write(`setoption name UCI_Chess960 value ${chess960}\n` +
+                               `setoption name UCI_LimitStrength value ${Boolean(elo)}\n` +
                                (elo ? `setoption name UCI_Elo value ${elo}\n` : "") +
                                `ucinewgame\nposition ${from}${moves.length ? " moves " + moves.join(" ") : ""}\n` +
                                `go depth ${depth}\n`);
@@ -130,11 +132,12 @@ async function setLevel(page, label) {
   await page.selectOption("#level", { label });
 }
 
-// Sets up `fen` and waits until the board shows it.
-async function setFen(page, fen) {
+// Sets up `fen` and waits until the board shows it (as `shown`, where the
+// page writes it otherwise).
+async function setFen(page, fen, shown = fen) {
   await page.fill("#fen", fen);
   await page.click("#fen-form button");
-  await page.waitForFunction((f) => window.karvosel.fen() === f && window.karvosel.shown(), fen);
+  await page.waitForFunction((f) => window.karvosel.fen() === f && window.karvosel.shown(), shown);
 }
 
 test("a whole game by clicks, each reply the native engine's at the same depth", async () => {
@@ -217,6 +220,168 @@ test("a bad FEN and an illegal typed move are refused, the game stays", async ()
   await context.close();
 });
 
+// Starts a new game at Chess960 position `number` ("" for a random one).
+async function newChess960(page, number) {
+  await page.selectOption("#variant", "chess960");
+  await page.fill("#chess960-number", String(number));
+  await page.click("#new-game");
+  await page.waitForFunction(() => window.karvosel.chess960() && window.karvosel.moves().length === 0 &&
+                                   window.karvosel.shown());
+}
+
+const backRankOf = (fen, color = "w") => {
+  const ranks = fen.split(" ")[0].split("/");
+  return color === "w" ? ranks[7] : ranks[0];
+};
+
+test("Chess960's castling in the page's rules: perft of the Chess960 table to depth 3", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  const table = readFileSync(path.join(ROOT, "tests/perft-chess960.txt"), "utf8").split("\n")
+    .filter((line) => line.trim() && !line.startsWith("#"))
+    .map((line) => line.split("|").map((field) => field.trim()));
+  // Each position through its own FEN: the castling field written as read.
+  const counts = await page.evaluate(async (positions) => {
+    const { Chess960 } = await import("./chess960.js");
+    const perft = (fen, depth) => {
+      const moves = new Chess960(fen).moves({ verbose: true });
+      if (depth === 1) return moves.length;
+      let n = 0;
+      for (const m of moves) {
+        const game = new Chess960(fen);
+        game.move(m);
+        n += perft(game.fen(), depth - 1);
+      }
+      return n;
+    };
+    return positions.map(([, fen]) => [1, 2, 3].map((depth) => perft(fen, depth)));
+  }, table);
+  table.forEach(([name, , expected], i) =>
+    assert.deepEqual(counts[i], expected.split(" ").slice(0, 3).map(Number), name));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("Chess960 by number: the king stays and takes its rook by click, each reply karvosel-uci's", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  await setLevel(page, "1 ply");
+  // 266: N R K N B B Q R; O-O-O leaves the king on c1 and puts the b1 rook on d1.
+  await newChess960(page, 266);
+  const fen = "nrknbbqr/pppppppp/8/8/8/8/PPPPPPPP/NRKNBBQR w KQkq - 0 1";
+  assert.equal(await page.evaluate(() => window.karvosel.fen()), fen);
+  assert.equal(await page.locator("#variant-name").textContent(), "Chess960 #266");
+  const replyChecked = async (count) => {
+    await waitForMoves(page, count);
+    const played = await moves(page);
+    assert.equal(played.at(-1), await native.bestMove(fen, played.slice(0, -1), 1, null, true),
+                 "reply to " + played.slice(0, -1).join(" "));
+  };
+  await typeMove(page, "Ne3");
+  await replyChecked(2);
+  await clickMove(page, "c1b1");
+  await replyChecked(4);
+  const played = await moves(page);
+  assert.equal(played[2], "c1b1");
+  const after = await page.evaluate(() => window.karvosel.fen());
+  assert.equal(backRankOf(after), "N1KRBBQR");
+  assert.match(await page.locator("#moves").textContent(), /2\.O-O-O/);
+  const pgn = await page.inputValue("#pgn");
+  assert.match(pgn, /\[Variant "Chess960"\]\n(\[.*\]\n)*\[SetUp "1"\]\n\[FEN "nrknbbqr\/pppppppp\/8\/8\/8\/8\/PPPPPPPP\/NRKNBBQR w KQkq - 0 1"\]/);
+  assert.match(pgn, /\n1\. Ne3 \S+ 2\. O-O-O /);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("Chess960: O-O typed where king and rook swap, the PGN exported and imported back", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  await setLevel(page, "1 ply");
+  // 3: B Q N N R K R B; O-O puts the king on g1 and the g1 rook on f1.
+  await newChess960(page, 3);
+  await typeMove(page, "O-O");
+  await waitForMoves(page, 2);
+  const played = await moves(page);
+  assert.equal(played[0], "f1g1");
+  assert.equal(played[1], await native.bestMove("bqnnrkrb/pppppppp/8/8/8/8/PPPPPPPP/BQNNRKRB w KQkq - 0 1",
+                                                played.slice(0, 1), 1, null, true));
+  // White has castled: no right of White's left.
+  assert.match(await page.evaluate(() => window.karvosel.fen()), /^\S+\/BQNNRRKB w [^A-Z\s]+ /);
+  assert.match(await page.locator("#announce").textContent(), /^Black: /);
+  const pgn = await page.inputValue("#pgn");
+  assert.match(pgn, /\[Variant "Chess960"\]/);
+  assert.match(pgn, /\[FEN "bqnnrkrb\/pppppppp\/8\/8\/8\/8\/PPPPPPPP\/BQNNRKRB w KQkq - 0 1"\]/);
+  assert.match(pgn, /\n1\. O-O \S+ \*$/);
+  // Read back: the same moves from the same position, reviewed.
+  await page.selectOption("#variant", "standard");
+  await page.selectOption("#review-setting", "quick");
+  await page.click("summary:has-text('Import a PGN')");
+  await page.fill("#pgn-import", pgn);
+  await page.click("#import-form button");
+  await page.waitForFunction(() => window.karvosel.review(), null, { timeout: 60000 });
+  assert.deepEqual(await moves(page), played);
+  assert.equal(await page.locator("#variant-name").textContent(), "Chess960 #3");
+  assert.match(await page.inputValue("#pgn"), /\n1\. O-O \{ \[%eval [+-]?\d+\.\d\d\] \}/);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("castling by the king's own move: e1g1 in a standard game, e1h1 from Chess960's 518; a random start numbered", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context);
+  const castled = [];
+  for (const number of [null, 518]) {
+    if (number !== null) await newChess960(page, number);
+    // Both sides' moves, typed in analysis.
+    await page.click("#analyse");
+    for (const [i, move] of ["e4", "e5", "Nf3", "Nc6", "Bc4", "Nf6"].entries()) {
+      await typeMove(page, move);
+      await page.waitForFunction((n) => window.karvosel.moves().length === n, i + 1);
+    }
+    await clickMove(page, "e1g1");
+    await page.waitForFunction(() => window.karvosel.moves().length === 7 && window.karvosel.shown());
+    castled.push((await moves(page))[6]);
+    assert.equal(backRankOf(await page.evaluate(() => window.karvosel.fen())), "RNBQ1RK1");
+    assert.match(await page.locator("#moves").textContent(), /4\.O-O$/);
+    assert.equal(await page.locator("#variant-name").isVisible(), number !== null);
+    await page.click("#analyse");
+  }
+  assert.deepEqual(castled, ["e1g1", "e1h1"]);
+  // A random start: a number from 0 to 959 shown, a back rank by the rules
+  // (the king between the rooks, the bishops on squares of both colours),
+  // Black's the mirror of White's.
+  await newChess960(page, "");
+  const name = await page.locator("#variant-name").textContent();
+  const number = Number(/^Chess960 #(\d+)$/.exec(name)?.[1]);
+  assert.ok(number >= 0 && number <= 959, name);
+  const fen = await page.evaluate(() => window.karvosel.fen());
+  const rank = backRankOf(fen);
+  assert.equal(backRankOf(fen, "b"), rank.toLowerCase());
+  assert.equal([...rank].sort().join(""), "BBKNNQRR");
+  assert.match(rank, /^[^K]*R[^K]*K[^K]*R/);
+  assert.equal(rank.indexOf("B") % 2 !== rank.lastIndexOf("B") % 2, true);
+  assert.match(fen, / w KQkq - 0 1$/);
+  // A number out of range starts nothing.
+  await page.fill("#chess960-number", "960");
+  await page.click("#new-game");
+  assert.match(await page.locator("#message").textContent(), /numbered 0 to 959/);
+  assert.equal(await page.evaluate(() => window.karvosel.fen()), fen);
+  // Set up from FEN with Chess960 chosen: a Shredder-FEN castling field,
+  // written back as X-FEN; O-O-O refused while a rook looks at c1, 0-0
+  // played.
+  await setFen(page, "2rk3r/pp1p1ppp/8/8/8/8/PP1P1PPP/R4KR1 w GAhc - 0 1",
+               "2rk3r/pp1p1ppp/8/8/8/8/PP1P1PPP/R4KR1 w KQkq - 0 1");
+  assert.equal(await page.locator("#variant-name").textContent(), "Chess960");
+  await typeMove(page, "O-O-O");
+  assert.equal(await page.locator("#message").textContent(), "Not a legal move here: O-O-O");
+  await page.fill("#move-input", "");
+  await typeMove(page, "0-0");
+  await waitForMoves(page, 1);
+  assert.equal((await moves(page))[0], "f1g1");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test("installable, and offline after one visit: the page loads and the engine plays", async () => {
   const context = await browser.newContext();
   const { page, errors } = await openPage(context);
@@ -288,7 +453,7 @@ for (const { name, options, oneScreen } of SCREENS) {
     assert.ok(board.left >= 0 && board.top >= 0 && board.right <= width && board.bottom <= height,
               "the board in view: " + JSON.stringify(board));
     assert.ok((board.right - board.left) / 8 >= 40, "squares of a finger's size: " + JSON.stringify(board));
-    for (const selector of ["#side", "#level", "#time-control", "#new-game", "#take-back", "#flip", "#analyse",
+    for (const selector of ["#side", "#level", "#time-control", "#variant", "#new-game", "#take-back", "#flip", "#analyse",
                             "#sound", "#move-input", "#moves", "#review"]) {
       const reached = await page.$eval(selector, (element, { scroll, width, height }) => {
         if (scroll) element.scrollIntoView({ block: "center" });
