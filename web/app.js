@@ -500,8 +500,9 @@ function showAnalysis() {
       const button = document.createElement("button");
       button.type = "button";
       button.className = "line-move";
-      button.dataset.line = String(k);
-      button.dataset.index = String(i);
+      // The moves as shown up to this one: the line itself may have
+      // deepened since it was drawn.
+      button.dataset.moves = info.pv.slice(0, i + 1).join(" ");
       button.textContent = (m.color === "w" ? m.number + ". " : i === 0 ? m.number + "... " : "") + m.san;
       item.append(button, " ");
     });
@@ -561,11 +562,8 @@ async function setAnalysing(on) {
   engineMove();
 }
 
-// A click on a move of a line plays the line up to it.
-async function playLineMove(k, index) {
-  const info = page.analysis.lines[k];
-  if (!info) return;
-  const pv = info.pv.slice(0, index + 1);
+// A click on a move of a line plays the line, as shown, up to it.
+async function playLineMove(pv) {
   await stopAnalysis();
   for (const text of pv) {
     const m = COORDINATE_MOVE.exec(text);
@@ -973,7 +971,7 @@ function setUpControls() {
     const button = event.target.closest(".line-move");
     if (!button) return;
     event.preventDefault();
-    playLineMove(Number(button.dataset.line), Number(button.dataset.index));
+    playLineMove(button.dataset.moves.split(" "));
   };
   $("lines").addEventListener("pointerdown", (event) => {
     if (event.button === 0) lineMove(event);
