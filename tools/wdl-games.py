@@ -2,22 +2,24 @@
 """The games behind karvosel-uci's win/draw/loss figures, and their counts.
 
     tools/wdl-games.py play --fastchess PATH --games 3000 --nodes 20000 --out DIR
-    tools/wdl-games.py count DIR/games.pgn > tools/wdl-data.csv
+    tools/wdl-games.py count DIR/games.pgn [MORE.pgn ...] > tools/wdl-data.csv
 
 `play` writes a book of random balanced openings (DIR/openings.pgn) and plays
 karvosel-uci (the release build, or --engine PATH) against itself under
-fastchess at a fixed number of nodes a move, each opening with both colours,
-one game at a time; the games go to DIR/games.pgn. An opening is eight random
-legal plies from the start (seeded, with the rules of tools/chess_rules.py),
-kept when the engine scores it within --balance centipawns at 20000 nodes.
+fastchess at a fixed number of nodes a move, one game at a time; the games
+go to DIR/games.pgn. An opening is eight random legal plies from the start
+(seeded, with the rules of tools/chess_rules.py), kept when the engine
+scores it within --balance centipawns at 20000 nodes. Each opening is played
+once: the engine is deterministic at a node limit, so the same opening with
+colours reversed would replay the same game.
 No game is adjudicated: each is played to mate, a draw by the rules, or
 fastchess's move limit (a draw).
 
-`count` reads the games and prints, as CSV, how many positions of each score
+`count` reads the games, each distinct game once, and prints, as CSV, how many positions of each score
 and material ended in a win, a draw or a loss for the side to move there. A
 position counts when the engine that moved from it reported a score in
 centipawns (fastchess's comment "+0.35/8 ..."): the opening's moves and mate
-scores do not. Scores are rounded to 10 centipawns and kept within
+scores do not. Scores are rounded to 20 centipawns and kept within
 +-MAX_SCORE; material is counted as pawn 1, knight and bishop 3, rook 5,
 queen 9, both sides together (78 at the start). tools/wdl-fit.py fits the
 model to these counts.
@@ -36,7 +38,7 @@ from match import san
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-SCORE_STEP = 10
+SCORE_STEP = 20
 MAX_SCORE = 2000
 PIECE_VALUES = {"p": 1, "n": 3, "b": 3, "r": 5, "q": 9, "k": 0}
 START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
@@ -117,14 +119,13 @@ def play(args):
     os.makedirs(out, exist_ok=True)
     engine = os.path.abspath(args.engine)
     openings = os.path.join(out, "openings.pgn")
-    rounds = (args.games + 1) // 2
     if not os.path.exists(openings):
-        write_openings(openings, rounds, args.opening_plies, args.seed, engine, args.balance)
+        write_openings(openings, args.games, args.opening_plies, args.seed, engine, args.balance)
     command = [args.fastchess,
                "-engine", "cmd=" + engine, "name=KarvoselA",
                "-engine", "cmd=" + engine, "name=KarvoselB",
                "-each", "tc=inf", "nodes=%d" % args.nodes,
-               "-rounds", str(rounds), "-games", "2", "-repeat",
+               "-rounds", str(args.games), "-games", "1",
                "-concurrency", "1", "-maxmoves", str(args.max_moves),
                "-openings", "file=" + openings, "format=pgn", "order=sequential",
                "-pgnout", "file=" + os.path.join(out, "games.pgn"), "notation=uci",
@@ -186,12 +187,15 @@ def read_games(path):
 def count(args):
     games = positions = 0
     counts = Counter()
-    for tags, moves in read_games(args.pgn):
+    seen = set()
+    for tags, moves in (game for path in args.pgn for game in read_games(path)):
         result = tags.get("Result")
-        if result not in ("1-0", "0-1", "1/2-1/2"):
-            continue
-        games += 1
         fen = tags.get("FEN", START_FEN)
+        key = (fen, tuple(move for move, _ in moves))
+        if result not in ("1-0", "0-1", "1/2-1/2") or key in seen:
+            continue
+        seen.add(key)
+        games += 1
         white = fen.split()[1] == "w"
         board = board_of(fen)
         for move, comment in moves:
@@ -228,7 +232,7 @@ def main():
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--out", required=True)
     c = commands.add_parser("count")
-    c.add_argument("pgn")
+    c.add_argument("pgn", nargs="+")
     args = parser.parse_args()
     sys.exit(play(args) if args.command == "play" else count(args))
 
