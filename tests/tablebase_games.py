@@ -17,7 +17,9 @@ capture or pawn move, as the defender the longest. The cases:
   - the fifty-move rule: with Syzygy50MoveRule a loss that the rule can save
     is defended until it does, and a win beyond the rule is reported as
     nearly a draw; without it that win is reported as a win and played out
-    to mate.
+    to mate;
+  - with UCI_ShowWDL, a won or lost root gives certain figures, a drawn one
+    and a win the fifty-move rule spoils mostly a draw.
 
   python3 tests/tablebase_games.py --engine build/protocol/uci/karvosel-uci
 
@@ -52,6 +54,9 @@ WINS = [
     ("KBNK", "K7/8/8/3k1B2/8/8/8/7N w - - 0 1"),
     ("KBNK", "5k2/8/8/K7/6N1/8/B7/8 w - - 40 70"),
 ]
+
+# Lost for the side to move: king against king and queen.
+LOST = "8/8/8/4k3/8/8/8/KQ6 b - - 0 1"
 
 # Drawn for the side the engine plays, which moves first.
 DRAWS = [
@@ -225,6 +230,19 @@ def main():
     check(end == "mate" and board.turn == chess.BLACK,
           f"Syzygy50MoveRule false, the engine plays {BEYOND_RULE_WIN} out: {end} after "
           f"{len(board.move_stack)} plies, halfmove clock {board.halfmove_clock}")
+
+    print("== UCI_ShowWDL: the figures of the tables' results")
+    configure(rule50=True)
+    engine.configure({"UCI_ShowWDL": True})
+    for name, fen, certain in (("won", WINS[0][1], (1000, 0, 0)), ("lost", LOST, (0, 0, 1000)),
+                               ("drawn", DRAWS[1][1], None), ("cursed win", BEYOND_RULE_WIN, None)):
+        info = engine.analyse(chess.Board(fen), chess.engine.Limit(depth=DEPTH))
+        wdl = tuple(info["wdl"].relative) if "wdl" in info else None
+        # A draw (0) and a spoilt win (1) score as a level position does:
+        # the model's figures, mostly a draw.
+        ok = wdl == certain if certain else wdl is not None and wdl[1] > 500 and wdl[0] >= wdl[2]
+        check(ok, f"{name} {fen}: score {info['score'].relative}, wdl {wdl}")
+    engine.configure({"UCI_ShowWDL": False})
 
     engine.quit()
     print(f"{'all passed' if not failures else str(len(failures)) + ' failed'}")

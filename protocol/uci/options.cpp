@@ -85,6 +85,8 @@ constexpr Option options[] = {
      [](long long pieces) { tablebase_settings.probe_limit = static_cast<int>(pieces); }},
     {"UCI_Chess960", OptionType::CHECK, 0, 0, 1, false,
      [](long long on) { uci_options.chess960 = on != 0; }},
+    {"UCI_ShowWDL", OptionType::CHECK, 0, 0, 1, false,
+     [](long long on) { uci_options.show_wdl = on != 0; }},
 };
 
 std::string lower_case(std::string text) {

@@ -24,6 +24,8 @@ struct UciOptions {
     // Chess960: FEN castling fields as Shredder-FEN or X-FEN, castling written
     // as the king taking its own rook.
     bool chess960 = false;
+    // Whether info lines with a score give its win, draw and loss figures.
+    bool show_wdl = false;
 };
 extern UciOptions uci_options;
 

@@ -25,6 +25,7 @@
 #include "search/tablebase.h"
 #include "search/think.h"
 #include "search/tt.h"
+#include "search/wdl.h"
 #include "version.h"
 
 bool uci_ignore_clock = false;
@@ -51,6 +52,8 @@ struct SearchState {
     MoveBudget ponder_budget = {};
     // The first move of the last line reported, which bestmove must match.
     Move last_reported_move = 0;
+    // The root has no legal move: its score is the game's result.
+    bool game_over = false;
 };
 SearchState state;
 
@@ -92,6 +95,16 @@ std::string score_text(int score, std::size_t* plies) {
         return moves == 0 ? "mate 0" : "mate -" + std::to_string(moves);
     }
     return "cp " + std::to_string(score);
+}
+
+// The win, draw and loss figures of a score at the root, after the score
+// when UCI_ShowWDL asks for them. A stalemate is a draw.
+std::string wdl_text(int score) {
+    if (!uci_options.show_wdl) return "";
+    const WinDrawLoss wdl = state.game_over && score == 0 ? WinDrawLoss{0, 1000, 0}
+                                                          : win_draw_loss(score, wdl_material());
+    return " wdl " + std::to_string(wdl.win) + " " + std::to_string(wdl.draw) + " " +
+           std::to_string(wdl.loss);
 }
 
 // How far the game can follow a line from the root: the number of its moves
@@ -136,7 +149,8 @@ void send_info_line(const RootLine& root) {
     const long long elapsed = root.elapsed_ms;
     const long long nps = elapsed > 0 ? root.nodes * 1000LL / elapsed : 0;
     std::size_t plies = root.pv.size();
-    const std::string score = score_text(root.score, &plies);
+    // The score's field, its win, draw and loss figures after it when asked for.
+    const std::string score = score_text(root.score, &plies) + wdl_text(root.score);
     std::string line = "info depth " + std::to_string(root.iteration) + " seldepth " +
                        std::to_string(std::max(root.seldepth, root.iteration)) + " multipv " +
                        std::to_string(root.multipv) + " score " + score + " nodes " +
@@ -457,6 +471,7 @@ struct Choice {
 // named another is followed by the one that stands.
 Choice search_and_choose() {
     if (count_legal_moves() == 0) {
+        state.game_over = true;
         send_info_line({.depth = 0,
                         .iteration = 0,
                         .score = in_check(position.side_to_move) ? -MATE_SCORE : 0,
