@@ -40,7 +40,7 @@ struct Seen {
 std::vector<Seen> seen;
 bool continue_lines = false;
 // Faults found inside the reporter, where a test cannot assert.
-std::vector<std::string> faults;
+std::vector<const char*> faults;
 
 // Whether `line` can be played from the current position, each move legal
 // where it stands; the position and the root's move list, which the search
