@@ -44,10 +44,13 @@ struct ChildScore {
 };
 constexpr int KNOWN_TO_ANY_DEPTH = MAX_PLY + 1;
 
-std::optional<ChildScore> child_score(int needed_depth) {
+// The child's score when it is `wanted`: the positions the search scores
+// unsearched are looked at only for a draw or a mate on the board.
+std::optional<ChildScore> child_score(int needed_depth, int wanted) {
     if (const auto entry = tt_exact_score(position.position_key, ply);
         entry && entry->depth >= needed_depth)
         return ChildScore{entry->score, entry->depth};
+    if (wanted != 0 && wanted != ply - MATE_SCORE) return std::nullopt;
     if (const auto score = unsearched_score()) return ChildScore{*score, KNOWN_TO_ANY_DEPTH};
     return std::nullopt;
 }
@@ -61,7 +64,7 @@ Move table_move(int score, int depth) {
     for (int i = ply_move_start[ply]; i < ply_move_end[ply]; ++i) {
         const Move move = move_stack[i].move;
         if (!make_move(move)) continue;
-        const std::optional<ChildScore> child = child_score(depth - ply);
+        const std::optional<ChildScore> child = child_score(depth - ply, -score);
         take_back();
         if (child && child->score == -score && child->depth > best_depth) {
             best = move;
