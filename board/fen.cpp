@@ -265,3 +265,44 @@ SetupResult read_fen(const char* text, bool playable_only, CastlingField castlin
 bool load_fen(const char* fen, CastlingField castling) {
     return read_fen(fen, false, castling) == SetupResult::PLAYABLE;
 }
+
+std::string write_fen(int move_number, CastlingField castling) {
+    std::string fen;
+    for (int row = 0; row < 8; ++row) {
+        int empty = 0;
+        for (int file = 0; file < 8; ++file) {
+            const Square s = 8 * row + file;
+            const int side = position.board_color[s];
+            if (side == EMPTY) {
+                ++empty;
+                continue;
+            }
+            if (empty > 0) fen += static_cast<char>('0' + empty);
+            empty = 0;
+            const char letter = piece_letters[position.board_piece[s]];
+            fen += side == WHITE ? letter : static_cast<char>(std::tolower(letter));
+        }
+        if (empty > 0) fen += static_cast<char>('0' + empty);
+        if (row < 7) fen += '/';
+    }
+    fen += position.side_to_move == WHITE ? " w " : " b ";
+    const std::size_t rights_start = fen.size();
+    for (int right = WHITE_KINGSIDE_RIGHT; right <= BLACK_QUEENSIDE_RIGHT; ++right) {
+        if ((position.castle_rights & (1 << right)) == 0) continue;
+        const bool white = right < BLACK_KINGSIDE_RIGHT;
+        char letter = (right & 1) ? 'q' : 'k';
+        if (castling == CastlingField::CHESS960)
+            letter = static_cast<char>('a' + file_of(position.castling.rook_home[right]));
+        fen += white ? static_cast<char>(std::toupper(letter)) : letter;
+    }
+    if (fen.size() == rights_start) fen += '-';
+    fen += ' ';
+    if (position.ep_square == NO_SQUARE) {
+        fen += '-';
+    } else {
+        fen += static_cast<char>('a' + file_of(position.ep_square));
+        fen += static_cast<char>('8' - row_of(position.ep_square));
+    }
+    fen += ' ' + std::to_string(position.halfmove_clock) + ' ' + std::to_string(move_number);
+    return fen;
+}

@@ -2,6 +2,8 @@
 // tests and the front ends that take positions from outside.
 #pragma once
 
+#include <string>
+
 // Whether a set-up can be played on, and if not, why.
 enum class SetupResult {
     PLAYABLE,
@@ -38,3 +40,9 @@ SetupResult read_fen(const char* fen, bool playable_only = true,
 // For the tools and the tests, which also set up positions whose side not to
 // move is in check: read_fen(fen, false, castling) == SetupResult::PLAYABLE.
 bool load_fen(const char* fen, CastlingField castling = CastlingField::STANDARD);
+
+// The current position as FEN, with `move_number` as its last field. The
+// castling field is KQkq in standard chess and Shredder-FEN in Chess960
+// (the files of the rights' rooks, white's in upper case, each side's
+// kingside right first), which read_fen reads back to the same position.
+std::string write_fen(int move_number, CastlingField castling = CastlingField::STANDARD);

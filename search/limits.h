@@ -54,6 +54,9 @@ struct PerSearchLimits {
     // otherwise every legal move.
     Move search_moves[MAX_ROOT_MOVES] = {};
     int search_move_count = 0;
+    // Whether a root with a single move to play ends the search after its
+    // first iteration; a search that only a stop ends goes on deepening.
+    bool single_move_ends_search = true;
 };
 
 struct SearchLimits {

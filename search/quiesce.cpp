@@ -17,9 +17,9 @@ int quiesce(int alpha, int beta) {
     if (ply >= MAX_PLY - 1) return evaluate(alpha, beta);
 
     // The side to move may stand pat on the static score instead of capturing.
-    const int static_score = no_mating_material() ? 0 : evaluate(alpha, beta);
-    if (static_score >= beta) return beta;
-    if (static_score > alpha) alpha = static_score;
+    const int stand_pat = static_score(alpha, beta);
+    if (stand_pat >= beta) return beta;
+    if (stand_pat > alpha) alpha = stand_pat;
 
     generate_captures();
     // captures only: their scores come with them, and no quiet move needs one

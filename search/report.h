@@ -43,6 +43,11 @@ struct SearchReporter {
 extern SearchReporter search_reporter;
 
 // Measures the thinking time and reports the root's line, row 0 of the PV
-// table, as the line numbered report_line_number.
+// table, as the line numbered report_line_number. With several lines, only
+// the first reports its new best moves within an iteration.
 void report_root_line(int depth, int iteration, int score, bool completed);
+// The same for a completed line given whole, numbered `number`: the lines
+// of a depth searched for several are reported together once all of them
+// have completed it.
+void report_completed_line(int depth, int score, std::span<const Move> pv, int number);
 extern int report_line_number;

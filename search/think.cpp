@@ -23,6 +23,7 @@ struct Line {
     int beta_w;
     int length;
     Move pv[MAX_PLY];
+    int score;
 };
 Line lines[MAX_MULTIPV];
 
@@ -82,7 +83,7 @@ void deepen(SearchResult* result, int legal_moves, int max_depth) {
     const int last_depth = std::min(max_depth, search_limits.depth_ceiling);
     const PerSearchLimits& limits = search_limits.per_search;
     const int line_count = std::clamp(std::min(limits.multipv, legal_moves), 1, MAX_MULTIPV);
-    for (int k = 0; k < line_count; ++k) lines[k] = {-MATE_SCORE, MATE_SCORE, 0, {}};
+    for (int k = 0; k < line_count; ++k) lines[k] = {-MATE_SCORE, MATE_SCORE, 0, {}, 0};
     for (int depth = 1; depth <= last_depth; ++depth) {
         for (int k = 0; k < line_count; ++k) {
             Line& line = lines[k];
@@ -99,6 +100,7 @@ void deepen(SearchResult* result, int legal_moves, int max_depth) {
             }
             line.alpha_w = score - ASPIRATION_MARGIN;
             line.beta_w = score + ASPIRATION_MARGIN;
+            line.score = score;
             keep_line(k);
             result->lines[k] = {pv_table[0][0], tablebase_root_score(score)};
             result->line_count = std::max(result->line_count, k + 1);
@@ -107,7 +109,17 @@ void deepen(SearchResult* result, int legal_moves, int max_depth) {
                 result->last_score = tablebase_root_score(score);
                 result->completed_depth = depth;
             }
-            if (limits.report_iterations) report_root_line(depth, depth, score, true);
+            if (limits.report_iterations && line_count == 1)
+                report_root_line(depth, depth, score, true);
+        }
+        // Several lines go out together, in their order, once the depth is
+        // complete: a depth cut short leaves those of the depth before.
+        if (limits.report_iterations && line_count > 1) {
+            for (int k = 0; k < line_count; ++k) {
+                const std::span<const Move> pv(lines[k].pv,
+                                               static_cast<std::size_t>(lines[k].length));
+                report_completed_line(depth, lines[k].score, pv, k + 1);
+            }
         }
 
         const int score = result->last_score;
@@ -118,7 +130,7 @@ void deepen(SearchResult* result, int legal_moves, int max_depth) {
                 search_reporter.mate_found(depth, n, search_clock.elapsed_ms);
             return;
         }
-        if (legal_moves == 1) return;
+        if (legal_moves == 1 && limits.single_move_ends_search) return;
         if (legal_moves == 0) {
             if (search_reporter.no_legal_move) search_reporter.no_legal_move(position.side_to_move);
             return;

@@ -81,6 +81,25 @@ void tt_release() {
     tt_table = nullptr;
 }
 
+namespace {
+
+// A stored exact score as a probe at `at_ply` gives it: mates are stored
+// counted from the node; count them from the root again.
+int exact_score_at(int stored, int at_ply) {
+    if (stored >= MATE_THRESHOLD) return stored - at_ply + 1;
+    if (stored <= -MATE_THRESHOLD) return stored + at_ply - 1;
+    return stored;
+}
+
+}  // namespace
+
+std::optional<TTExactScore> tt_exact_score(std::uint32_t key, int at_ply) {
+    if (tt_table == nullptr) return std::nullopt;
+    const TTEntry& entry = tt_table[tt_index_of(key)];
+    if (entry.key != key || entry.type != TT_EXACT) return std::nullopt;
+    return TTExactScore{exact_score_at(entry.score, at_ply), entry.depth};
+}
+
 std::optional<int> tt_probe(std::uint32_t index, int alpha, int beta, int depth) {
     if (tt_table == nullptr) return std::nullopt;
     const TTEntry& entry = tt_table[index];
@@ -88,10 +107,7 @@ std::optional<int> tt_probe(std::uint32_t index, int alpha, int beta, int depth)
     const int s = entry.score;
     switch (entry.type) {
         case TT_EXACT:
-            // Mates are stored counted from the node; count them from the root again.
-            if (s >= MATE_THRESHOLD) return s - ply + 1;
-            if (s <= -MATE_THRESHOLD) return s + ply - 1;
-            return s;
+            return exact_score_at(s, ply);
         case TT_LOWER:
             if (s >= beta) return s;
             return std::nullopt;

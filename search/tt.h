@@ -70,5 +70,14 @@ std::optional<int> tt_probe(std::uint32_t index, int alpha, int beta, int depth)
 inline void tt_prefetch(std::uint32_t key) {
     if (tt_table != nullptr) __builtin_prefetch(&tt_table[tt_index_of(key)]);
 }
+// An exact score the table holds, as a report reads it: the score counted
+// as tt_probe counts it at `at_ply` (mates from the root) and its depth.
+struct TTExactScore {
+    int score;
+    int depth;
+};
+// The exact score held for the position of `key`, or nothing when its entry
+// holds another position or a bound. Reading changes nothing in the table.
+std::optional<TTExactScore> tt_exact_score(std::uint32_t key, int at_ply);
 // Overwrites the entry at `index` with the current position's result.
 void tt_store(std::uint32_t index, int type, int score, int depth);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "board/keys.h"
 #include "board/position.h"
 #include "tests/case_name.h"
@@ -143,6 +147,33 @@ TEST(FenReading, Chess960CastlingFields) {
 TEST(FenReading, LoadFenTakesTheSideNotToMoveInCheck) {
     EXPECT_TRUE(load_fen("4k3/8/8/8/8/8/8/4R1K1 w - - 0 1"));
     EXPECT_EQ(position.side_to_move, WHITE);
+}
+
+// Writing: the text read gives itself back (Chess960 in Shredder-FEN), and
+// reading what was written gives the same position and key.
+TEST(FenWriting, ReadsBackAsWritten) {
+    const struct {
+        const char* fen;
+        CastlingField castling;
+    } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", CastlingField::STANDARD},
+        {"rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2", CastlingField::STANDARD},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b Kq - 17 60", CastlingField::STANDARD},
+        {"rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3", CastlingField::STANDARD},
+        {"8/8/8/4k3/8/8/8/3NK3 w - - 99 140", CastlingField::STANDARD},
+        {"bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w HFhf - 0 1", CastlingField::CHESS960},
+        {"1r1r1k1r/8/8/8/8/8/8/1R1R1K1R b Bd - 3 9", CastlingField::CHESS960},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fen);
+        ASSERT_EQ(read_fen(c.fen, true, c.castling), SetupResult::PLAYABLE);
+        const PositionState read = capture_state();
+        const int move_number = std::atoi(std::strrchr(c.fen, ' ') + 1);
+        const std::string written = write_fen(move_number, c.castling);
+        EXPECT_EQ(written, c.fen);
+        ASSERT_EQ(read_fen(written.c_str(), true, c.castling), SetupResult::PLAYABLE);
+        EXPECT_TRUE(capture_state() == read);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "board/position.h"
 #include "eval/material.h"
 #include "protocol/common/game.h"
+#include "protocol/uci/display.h"
 #include "protocol/uci/input.h"
 #include "protocol/uci/limits.h"
 #include "protocol/uci/options.h"
@@ -26,6 +28,7 @@
 #include "search/think.h"
 #include "search/tt.h"
 #include "search/wdl.h"
+#include "search/whole_line.h"
 #include "version.h"
 
 bool uci_ignore_clock = false;
@@ -42,6 +45,18 @@ constexpr std::uint64_t STRENGTH_SEED = 0x9e3779b97f4a7c15ull;
 // brings it back.
 std::string last_good_position = "startpos";
 
+// The move number and side to move of the position that `position` set up,
+// before the moves that follow it: the FEN of `d` counts on from there.
+struct SetUpPosition {
+    int move_number = 1;
+    Side side = WHITE;
+};
+SetUpPosition set_up;
+
+int current_move_number() {
+    return set_up.move_number + (game_ply + (set_up.side == BLACK ? 1 : 0)) / 2;
+}
+
 // The search under way, as the input it hears meanwhile sees it.
 struct SearchState {
     // Set while a search runs that only `stop` (or, pondering, `ponderhit`)
@@ -54,6 +69,8 @@ struct SearchState {
     Move last_reported_move = 0;
     // The root has no legal move: its score is the game's result.
     bool game_over = false;
+    // The search has one root move to choose from.
+    bool single_root_move = false;
 };
 SearchState state;
 
@@ -148,7 +165,9 @@ void send_info_line(const RootLine& root) {
     if (root.multipv > uci_options.multipv) return;
     const long long elapsed = root.elapsed_ms;
     const long long nps = elapsed > 0 ? root.nodes * 1000LL / elapsed : 0;
-    std::size_t plies = root.pv.size();
+    // Where a cutoff by the table ended the search's line, the table goes on with it.
+    const WholeLine whole = whole_line(root.pv, root.depth);
+    std::size_t plies = whole.span().size();
     // The score's field, its win, draw and loss figures after it when asked for.
     const std::string score = score_text(root.score, &plies) + wdl_text(root.score);
     std::string line = "info depth " + std::to_string(root.iteration) + " seldepth " +
@@ -160,7 +179,8 @@ void send_info_line(const RootLine& root) {
     if (tablebase_pieces() > 0) line += " tbhits " + std::to_string(tablebase_hits());
     line += " time " + std::to_string(elapsed);
     // No line goes on past the mate its score announces, or past a draw.
-    const std::span<const Move> pv = playable_part(root.pv.first(std::min(plies, root.pv.size())));
+    const std::span<const Move> pv =
+        playable_part(whole.span().first(std::min(plies, whole.span().size())));
     if (!pv.empty()) line += " pv";
     for (const Move move : pv) line += " " + move_text(move);
     if (root.multipv == 1 && !pv.empty()) state.last_reported_move = pv[0];
@@ -183,11 +203,14 @@ void apply_budget(const MoveBudget& budget, PerSearchLimits* limits) {
     limits->iteration_budget_ms = budget.soft_ms;
 }
 
-// A ponder search becomes the search for the move: timed from its start.
+// A ponder search becomes the search for the move: timed from its start,
+// and over at once when there is only one move to play.
 void ponder_hit() {
     state.pondering = false;
     state.until_stopped = false;
     apply_budget(state.ponder_budget, &search_limits.per_search);
+    search_limits.per_search.single_move_ends_search = true;
+    if (state.single_root_move) search_limits.stop_requested.store(true, std::memory_order_relaxed);
     restart_deadline();
 }
 
@@ -268,6 +291,16 @@ const char* setup_complaint(SetupResult result) {
     return "";
 }
 
+// The move number of a FEN that the engine has read, 1 where it gives none.
+int fen_move_number(const std::string& fen) {
+    std::istringstream fields(fen);
+    std::string field;
+    int count = 0;
+    while (fields >> field)
+        if (++count == 6) return std::max(1, std::atoi(field.c_str()));
+    return 1;
+}
+
 // Sets up the position a `position` command names; on a fault, says what is
 // wrong in `complaint` and returns false, the position then unspecified.
 bool set_up_position(const std::string& arguments, std::string* complaint) {
@@ -294,6 +327,7 @@ bool set_up_position(const std::string& arguments, std::string* complaint) {
     ply = 0;
     record_rule_key();
     generate_moves();
+    set_up = {.move_number = fen_move_number(fen), .side = position.side_to_move};
     if (!words) return true;
     if (word != "moves") {
         *complaint = "position: moves expected, not " + word;
@@ -355,7 +389,9 @@ PerSearchLimits limits_of(const GoLimits& go) {
         .max_depth = go.depth > 0 ? std::min(go.depth, MAX_GO_DEPTH) : MAX_GO_DEPTH,
         .node_limit = go.nodes,
         .mate_moves = go.mate,
-        .multipv = uci_options.multipv};
+        .multipv = uci_options.multipv,
+        // With one move to play, a search that only `stop` ends deepens all the same.
+        .single_move_ends_search = !searches_until_stopped(go)};
     add_search_moves(go.search_moves, &limits);
     if (uci_options.limit_strength) {
         const StrengthLevel level = strength_level(uci_options.elo);
@@ -375,6 +411,9 @@ void prepare_search(const GoLimits& go) {
     generate_moves();
     state = {.until_stopped = searches_until_stopped(go), .pondering = go.ponder};
     search_limits.per_search = limits_of(go);
+    const PerSearchLimits& limits = search_limits.per_search;
+    state.single_root_move =
+        (limits.search_move_count > 0 ? limits.search_move_count : count_legal_moves()) == 1;
     // A ponder search's clock is no latency sample: the host's clock for the
     // engine did not run while it pondered.
     const long long latency =
@@ -460,10 +499,11 @@ void send_best_move(Move move, Move reply) {
     send(line);
 }
 
-// The move to play, and the line from the root that it starts.
+// The move to play, and the line from the root that it starts, as far as
+// the table knows it.
 struct Choice {
     Move move = 0;  // 0: the root has no legal move
-    std::span<const Move> line;
+    WholeLine line;
 };
 
 // Searches and chooses the move, or reports the root's mate or stalemate.
@@ -485,14 +525,16 @@ Choice search_and_choose() {
     }
     const SearchResult& result = think();
     Choice choice;
-    choice.move = chosen_move(result, &choice.line);
-    if (choice.move != state.last_reported_move && !choice.line.empty())
+    std::span<const Move> line;
+    choice.move = chosen_move(result, &line);
+    choice.line = whole_line(line, result.completed_depth);
+    if (choice.move != state.last_reported_move && choice.line.length > 0)
         send_info_line({.depth = result.completed_depth,
                         .iteration = result.completed_depth,
                         .score = score_of(result, choice.move),
                         .nodes = result.nodes,
                         .elapsed_ms = clock_ms() - result.search_start_ms,
-                        .pv = choice.line,
+                        .pv = choice.line.span(),
                         .completed = true,
                         .multipv = 1,
                         .seldepth = seldepth});
@@ -506,7 +548,8 @@ std::string finish_go(const Choice& choice) {
     std::string pending;
     if (state.until_stopped) pending = wait_for_stop();
     state = SearchState{};
-    send_best_move(choice.move, choice.move == 0 ? 0 : ponder_move(choice.move, choice.line));
+    send_best_move(choice.move,
+                   choice.move == 0 ? 0 : ponder_move(choice.move, choice.line.span()));
     record_move_sent(clock_ms());
     return pending;
 }
@@ -549,6 +592,12 @@ bool handle_line(std::string text) {
             command_position(rest);
         } else if (word == "setoption") {
             command_setoption(rest);
+        } else if (word == "d") {
+            for (const std::string& board_line :
+                 board_lines(current_move_number(), uci_options.chess960))
+                send(board_line);
+        } else if (word == "eval") {
+            for (const std::string& term_line : evaluation_lines()) send(term_line);
         } else if (word == "quit") {
             return false;
         } else if (word == "stop" || word == "ponderhit" || word == "debug" || word == "register") {
@@ -566,6 +615,7 @@ void start_uci_engine(long long hash_mib) {
     new_game();
     search_clear();
     last_good_position = "startpos";
+    set_up = SetUpPosition{};
     state = SearchState{};
     reset_latency();
     reset_strength_draws(STRENGTH_SEED);

@@ -816,7 +816,7 @@ test("the engine in the page hears stop and isready during a search, and searche
   assert.ok(ready > 0 && session.out.slice(0, ready).some((l) => l.startsWith("info depth")));
   assert.equal(session.out.filter((l) => l.startsWith("bestmove")).length, 1);
   assert.match(session.out.at(-1), /^bestmove \S+ ponder \S+$/);
-  // A go infinite that ends by itself (a mate found, one legal move) answers
+  // A go infinite that ends by itself (a mate found, no legal move) answers
   // at once: no thread could bring the stop it would wait for.
   for (const fen of ["6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "7k/8/6Q1/8/8/8/8/K7 b - - 0 1"]) {
     const ended = await workerSession(page, ["uci", "position fen " + fen, "go infinite", { until: "bestmove" }]);
