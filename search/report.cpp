@@ -5,7 +5,7 @@
 #include "search/tablebase.h"
 
 SearchReporter search_reporter = {};
-int report_line_number = 1;
+thread_local constinit int report_line_number = 1;
 
 void report_root_line(int depth, int iteration, int score, bool completed) {
     measure_elapsed();

@@ -45,4 +45,4 @@ extern SearchReporter search_reporter;
 // Measures the thinking time and reports the root's line, row 0 of the PV
 // table, as the line numbered report_line_number.
 void report_root_line(int depth, int iteration, int score, bool completed);
-extern int report_line_number;
+extern thread_local constinit int report_line_number;
