@@ -1,5 +1,6 @@
 #include "search/tt.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +17,26 @@ namespace {
 // Never 0, the generation of an entry never written.
 std::uint8_t tt_generation = 1;
 
+std::uint32_t load(const std::uint32_t& word) {
+    return std::atomic_ref<const std::uint32_t>(word).load(std::memory_order_relaxed);
+}
+
+void store(std::uint32_t& word, std::uint32_t value) {
+    std::atomic_ref<std::uint32_t>(word).store(value, std::memory_order_relaxed);
+}
+
+std::uint8_t generation_of(std::uint32_t info) { return static_cast<std::uint8_t>(info >> 16); }
+
 }  // namespace
+
+TTContents tt_entry_at(std::uint32_t index) {
+    const TTEntry& entry = tt_table[index];
+    const std::uint32_t score = load(entry.score);
+    const std::uint32_t info = load(entry.info);
+    return {load(entry.checked_key) ^ score ^ info, static_cast<std::int32_t>(score),
+            static_cast<std::int8_t>(info & 0xFF), static_cast<std::uint8_t>(info >> 8),
+            generation_of(info)};
+}
 
 void tt_set_size(int n) {
     tt_release();
@@ -72,7 +92,8 @@ int tt_hashfull() {
     if (tt_table == nullptr) return 0;
     const std::uint32_t sample = tt_entries < 1000 ? tt_entries : 1000;
     std::uint32_t written = 0;
-    for (std::uint32_t i = 0; i < sample; ++i) written += tt_table[i].generation == tt_generation;
+    for (std::uint32_t i = 0; i < sample; ++i)
+        written += generation_of(load(tt_table[i].info)) == tt_generation;
     return static_cast<int>(written * 1000 / sample);
 }
 
@@ -83,7 +104,7 @@ void tt_release() {
 
 std::optional<int> tt_probe(std::uint32_t index, int alpha, int beta, int depth) {
     if (tt_table == nullptr) return std::nullopt;
-    const TTEntry& entry = tt_table[index];
+    const TTContents entry = tt_entry_at(index);
     if (entry.key != position.position_key || entry.depth < depth) return std::nullopt;
     const int s = entry.score;
     switch (entry.type) {
@@ -118,9 +139,11 @@ void tt_store(std::uint32_t index, int type, int score, int depth) {
             ++depth;
         }
     }
-    entry.key = position.position_key;
-    entry.score = score;
-    entry.depth = static_cast<std::int8_t>(depth);
-    entry.type = static_cast<std::uint8_t>(type);
-    entry.generation = tt_generation;
+    const std::uint32_t score_bits = static_cast<std::uint32_t>(score);
+    const std::uint32_t info = static_cast<std::uint8_t>(depth) |
+                               static_cast<std::uint32_t>(type) << 8 |
+                               static_cast<std::uint32_t>(tt_generation) << 16;
+    store(entry.checked_key, position.position_key ^ score_bits ^ info);
+    store(entry.score, score_bits);
+    store(entry.info, info);
 }

@@ -102,15 +102,15 @@ TEST_F(TTTable, StoredFormOfTheWorkedExamples) {
     position.position_key = KEY;
     ply = 0;
     tt_store(key_index(), TT_EXACT, 9995, 4);
-    EXPECT_EQ(tt_table[key_index()].key, KEY);
-    EXPECT_EQ(tt_table[key_index()].score, 9994);
-    EXPECT_EQ(tt_table[key_index()].depth, 5);
-    EXPECT_EQ(tt_table[key_index()].type, TT_EXACT);
+    EXPECT_EQ(tt_entry_at(key_index()).key, KEY);
+    EXPECT_EQ(tt_entry_at(key_index()).score, 9994);
+    EXPECT_EQ(tt_entry_at(key_index()).depth, 5);
+    EXPECT_EQ(tt_entry_at(key_index()).type, TT_EXACT);
 
     tt_store(key_index(), TT_LOWER, 9997, 3);
-    EXPECT_EQ(tt_table[key_index()].score, 5000);
-    EXPECT_EQ(tt_table[key_index()].depth, 3);
-    EXPECT_EQ(tt_table[key_index()].type, TT_LOWER);
+    EXPECT_EQ(tt_entry_at(key_index()).score, 5000);
+    EXPECT_EQ(tt_entry_at(key_index()).depth, 3);
+    EXPECT_EQ(tt_entry_at(key_index()).type, TT_LOWER);
 }
 
 TEST_F(TTTable, SharedIndexDifferentKeyNeverAnswers) {
@@ -128,6 +128,38 @@ TEST_F(TTTable, SharedIndexDifferentKeyNeverAnswers) {
     position.position_key = KEY;
     EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), std::nullopt)
         << "the other position overwrote the entry";
+}
+
+// Two threads storing at one index at once may leave the words of two
+// stores side by side; such an entry answers neither position.
+TEST_F(TTTable, EntryTornByTwoWritersNeverAnswers) {
+    allocate_with_exponent(10);
+    const std::uint32_t other = KEY + tt_entries;
+    position.position_key = other;
+    tt_store(key_index(), TT_LOWER, 700, 9);
+    const TTEntry second = tt_table[key_index()];
+    position.position_key = KEY;
+    tt_store(key_index(), TT_EXACT, 55, 4);
+    const TTEntry first = tt_table[key_index()];
+
+    const TTEntry torn[] = {
+        {first.checked_key, second.score, first.info},
+        {first.checked_key, first.score, second.info},
+        {first.checked_key, second.score, second.info},
+        {second.checked_key, first.score, first.info},
+        {second.checked_key, second.score, first.info},
+        {second.checked_key, first.score, second.info},
+    };
+    for (const TTEntry& entry : torn) {
+        tt_table[key_index()] = entry;
+        for (const std::uint32_t key : {KEY, other}) {
+            position.position_key = key;
+            EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), std::nullopt);
+        }
+    }
+    tt_table[key_index()] = first;
+    position.position_key = KEY;
+    EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), 55) << "the whole entry answers";
 }
 
 TEST_F(TTTable, FreshEntryNeverAnswersASearchProbe) {
