@@ -10,7 +10,7 @@
 // A capture or a promotion never scores what a quiet move is generated with.
 static_assert(CAPTURE_SCORE_BASE + 8 * PAWN - KING > QUIET_SCORE);
 
-thread_local constinit OrderingTables ordering;
+thread_local constinit OrderingTables ordering{};
 thread_local constinit bool follow_pv = false;
 
 namespace {

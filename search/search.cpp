@@ -21,7 +21,7 @@
 namespace {
 
 // The root moves of the running search, as search_root was handed them.
-thread_local constinit RootMoves root_allowed;
+thread_local constinit RootMoves root_allowed{};
 
 void keep_allowed_root_moves() {
     if (!root_allowed.restricted) return;

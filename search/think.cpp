@@ -15,7 +15,7 @@
 
 namespace {
 
-thread_local constinit SearchResult result;
+thread_local constinit SearchResult result{};
 
 // One of the best lines, as the last depth that searched it left it.
 struct Line {
@@ -24,17 +24,17 @@ struct Line {
     int length;
     Move pv[MAX_PLY];
 };
-thread_local constinit Line lines[MAX_MULTIPV];
+thread_local constinit Line lines[MAX_MULTIPV]{};
 
 // The legal root moves the search may play, in the order of the list.
-thread_local constinit Move root_moves[MAX_ROOT_MOVES];
+thread_local constinit Move root_moves[MAX_ROOT_MOVES]{};
 thread_local constinit int root_move_count = 0;
 
 // The root moves the line being searched may play: every move, or those of
 // root_moves when the limits name some, or, with several lines, those that
 // the lines before it do not start with.
-thread_local constinit RootMoves allowed_root_moves;
-thread_local constinit Move line_moves[MAX_ROOT_MOVES];
+thread_local constinit RootMoves allowed_root_moves{};
+thread_local constinit Move line_moves[MAX_ROOT_MOVES]{};
 
 bool allowed_by_limits(Move move) {
     const PerSearchLimits& limits = search_limits.per_search;
