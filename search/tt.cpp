@@ -1,6 +1,5 @@
 #include "search/tt.h"
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,12 +16,12 @@ namespace {
 // Never 0, the generation of an entry never written.
 std::uint8_t tt_generation = 1;
 
-std::uint32_t load(const std::uint32_t& word) {
-    return std::atomic_ref<const std::uint32_t>(word).load(std::memory_order_relaxed);
-}
+// Whole-word relaxed atomic accesses (the compilers' builtins: not every
+// standard library this builds with has std::atomic_ref).
+std::uint32_t load(const std::uint32_t& word) { return __atomic_load_n(&word, __ATOMIC_RELAXED); }
 
 void store(std::uint32_t& word, std::uint32_t value) {
-    std::atomic_ref<std::uint32_t>(word).store(value, std::memory_order_relaxed);
+    __atomic_store_n(&word, value, __ATOMIC_RELAXED);
 }
 
 std::uint8_t generation_of(std::uint32_t info) { return static_cast<std::uint8_t>(info >> 16); }

@@ -22,7 +22,7 @@ constexpr int TT_LOWER_BOUND_CAP = 5000;
 
 // What the table remembers of a searched position, in three words that
 // several search threads may read and write at once. Each word is loaded and
-// stored whole (relaxed atomics), and the first holds the position's key
+// stored whole (relaxed atomic builtins), and the first holds the position's key
 // XORed with the other two: an entry whose words two writers left from two
 // different stores fails that check and never answers. A zero entry never
 // answers either, since the search probes only with a depth of 1 or more.
