@@ -66,7 +66,7 @@ void prepare_line(int k) {
         if (!taken) line_moves[count++] = root_moves[i];
     }
     allowed_root_moves = {true, {line_moves, static_cast<std::size_t>(count)}};
-    std::memset(pv_table[0], 0, sizeof pv_table[0]);
+    std::fill(std::begin(pv_table[0]), std::end(pv_table[0]), Move{0});
     std::copy(lines[k].pv, lines[k].pv + lines[k].length, pv_table[0]);
 }
 
