@@ -54,6 +54,9 @@ struct PerSearchLimits {
     // otherwise every legal move.
     Move search_moves[MAX_ROOT_MOVES] = {};
     int search_move_count = 0;
+    // How many threads search, the caller's included (search/threads.h): at
+    // most the pool's.
+    int threads = 1;
 };
 
 struct SearchLimits {

@@ -3,17 +3,19 @@
 #include "search/limits.h"
 #include "search/pv.h"
 #include "search/tablebase.h"
+#include "search/threads.h"
 
 SearchReporter search_reporter = {};
 thread_local constinit int report_line_number = 1;
 
 void report_root_line(int depth, int iteration, int score, bool completed) {
+    if (on_helper_thread()) return;
     measure_elapsed();
     if (!search_reporter.root_line) return;
     const RootLine line{depth,
                         iteration,
                         tablebase_root_score(score),
-                        nodes,
+                        nodes + helper_nodes(),
                         search_clock.elapsed_ms,
                         std::span<const Move>(pv_table[0], static_cast<std::size_t>(pv_length[0])),
                         completed,

@@ -24,6 +24,7 @@
 #include "search/report.h"
 #include "search/tablebase.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "version.h"
 
@@ -143,7 +144,8 @@ void send_info_line(const RootLine& root) {
                        std::to_string(root.nodes) + " nps " + std::to_string(nps) + " hashfull " +
                        std::to_string(tt_hashfull());
     // Only while tables are in use, so that lines without them stay as they were.
-    if (tablebase_pieces() > 0) line += " tbhits " + std::to_string(tablebase_hits());
+    if (tablebase_pieces() > 0)
+        line += " tbhits " + std::to_string(tablebase_hits() + helper_tablebase_hits());
     line += " time " + std::to_string(elapsed);
     // No line goes on past the mate its score announces, or past a draw.
     const std::span<const Move> pv = playable_part(root.pv.first(std::min(plies, root.pv.size())));
@@ -341,7 +343,9 @@ PerSearchLimits limits_of(const GoLimits& go) {
         .max_depth = go.depth > 0 ? std::min(go.depth, MAX_GO_DEPTH) : MAX_GO_DEPTH,
         .node_limit = go.nodes,
         .mate_moves = go.mate,
-        .multipv = uci_options.multipv};
+        .multipv = uci_options.multipv,
+        // The strength levels were measured on one thread.
+        .threads = uci_options.limit_strength ? 1 : uci_options.threads};
     add_search_moves(go.search_moves, &limits);
     if (uci_options.limit_strength) {
         const StrengthLevel level = strength_level(uci_options.elo);
