@@ -47,7 +47,7 @@ class HelperPool {
     void clock_test();
 
    private:
-    void run(int index);
+    void run(int index, std::uint64_t seen);
 
     std::vector<std::thread> threads_;
     std::unique_ptr<HelperCounts[]> counts_;
@@ -73,11 +73,12 @@ bool HelperPool::resize(int helpers) {
         for (std::thread& thread : threads_) thread.join();
         threads_.clear();
         quit_ = false;
+        active_ = 0;
     }
     counts_ = std::make_unique<HelperCounts[]>(static_cast<std::size_t>(helpers) + 1);
     for (int i = 1; i <= helpers; ++i) {
         try {
-            threads_.emplace_back(&HelperPool::run, this, i);
+            threads_.emplace_back(&HelperPool::run, this, i, generation_);
         } catch (const std::system_error&) {
             return false;
         }
@@ -121,9 +122,9 @@ void HelperPool::clock_test() {
     if (stopping_.load(std::memory_order_relaxed)) throw SearchAbandoned{};
 }
 
-void HelperPool::run(int index) {
+// `seen`: the last search started before this thread, which is not its.
+void HelperPool::run(int index, std::uint64_t seen) {
     search_thread_index = index;
-    std::uint64_t seen = 0;
     for (;;) {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [&] { return quit_ || (generation_ != seen && index <= active_); });
