@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include "board/position.h"
 #include "platform/platform.h"
@@ -15,6 +19,14 @@ namespace {
 
 // Never 0, the generation of an entry never written.
 std::uint8_t tt_generation = 1;
+
+// Whether a search may have written entries since the table was allocated
+// or last emptied. Only searches write, each after tt_new_search; until
+// then calloc's table is all zero and emptying it costs nothing.
+bool tt_written = false;
+
+// A table this large is emptied by replacing it (see tt_clear).
+constexpr std::size_t REPLACE_RATHER_THAN_ZERO_BYTES = std::size_t{64} << 20;
 
 // Whole-word relaxed atomic accesses (the compilers' builtins: not every
 // standard library this builds with has std::atomic_ref).
@@ -64,6 +76,7 @@ TTEntry* allocate_zeroed_table(std::uint32_t entries) {
 
 TTSize tt_allocate() {
     tt_release();
+    tt_written = false;
     if (tt_entries != 0) tt_table = allocate_zeroed_table(tt_entries);
     if (tt_table == nullptr) return {0, 0};
     return {tt_entries, static_cast<unsigned long long>(tt_entries) * sizeof(TTEntry)};
@@ -78,12 +91,33 @@ int tt_exponent_for_mib(long long mib) {
     return n;
 }
 
+// A large table is not zeroed but replaced by a fresh calloc, whose pages
+// the system zeroes as the search first touches them, and the old one is
+// released on a thread of its own: zeroing gigabytes would hold up the next
+// `go` by seconds, and its clock with it.
 void tt_clear() {
-    if (tt_table != nullptr)
-        std::memset(tt_table, 0, static_cast<std::size_t>(tt_entries) * sizeof(TTEntry));
+    if (tt_table == nullptr || !tt_written) return;
+    tt_written = false;
+    const std::size_t bytes = static_cast<std::size_t>(tt_entries) * sizeof(TTEntry);
+#ifndef __EMSCRIPTEN__
+    if (bytes >= REPLACE_RATHER_THAN_ZERO_BYTES) {
+        if (TTEntry* const fresh = allocate_zeroed_table(tt_entries)) {
+            TTEntry* const old = tt_table;
+            tt_table = fresh;
+            try {
+                std::thread([old] { std::free(old); }).detach();
+            } catch (const std::system_error&) {
+                std::free(old);
+            }
+            return;
+        }
+    }
+#endif
+    std::memset(tt_table, 0, bytes);
 }
 
 void tt_new_search() {
+    tt_written = true;
     tt_generation = tt_generation == 255 ? 1 : static_cast<std::uint8_t>(tt_generation + 1);
 }
 

@@ -187,6 +187,26 @@ TEST_F(TTTable, AllocatingAgainEmptiesTheTable) {
     EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), std::nullopt);
 }
 
+// Emptying a table that a search wrote: a small one is zeroed, a large one
+// replaced by fresh memory; both then answer nothing and take stores again.
+TEST_F(TTTable, ClearingEmptiesSmallAndLargeTables) {
+    for (const int n : {10, 23}) {
+        allocate_with_exponent(n);
+        position.position_key = KEY;
+        tt_clear();  // never written: nothing to do
+        tt_new_search();
+        tt_store(key_index(), TT_EXACT, 10, 3);
+        tt_store(tt_entries - 1, TT_EXACT, 20, 3);
+        tt_clear();
+        EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), std::nullopt) << n;
+        EXPECT_EQ(tt_entry_at(tt_entries - 1).depth, 0) << n;
+        tt_new_search();
+        tt_store(key_index(), TT_EXACT, 30, 3);
+        EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 3), 30) << n;
+    }
+    allocate_with_exponent(10);
+}
+
 TEST_F(TTTable, RefusedSizesLeaveNoTableAndSafeNoOps) {
     for (const int n : {0, -3, TT_MAX_EXPONENT + 1, 64}) {
         EXPECT_EQ(allocate_with_exponent(n), "Not enough memory for transposition table\n") << n;
