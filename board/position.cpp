@@ -5,15 +5,15 @@
 #include "board/attack.h"
 #include "board/keys.h"
 
-Position position;
+thread_local constinit Position position{};
 
-int ply;
-UndoRecord undo_stack[MAX_PLY + 1];
-int game_ply;
-UndoRecord game_history[GAME_HISTORY_SIZE];
-ScoredMove move_stack[MOVE_STACK_SIZE];
-int ply_move_start[MAX_PLY + 1];
-int ply_move_end[MAX_PLY + 1];
+thread_local constinit int ply = 0;
+thread_local constinit UndoRecord undo_stack[MAX_PLY + 1]{};
+thread_local constinit int game_ply = 0;
+thread_local constinit UndoRecord game_history[GAME_HISTORY_SIZE]{};
+thread_local constinit ScoredMove move_stack[MOVE_STACK_SIZE]{};
+thread_local constinit int ply_move_start[MAX_PLY + 1]{};
+thread_local constinit int ply_move_end[MAX_PLY + 1]{};
 
 const int piece_value[6] = {100, 300, 325, 500, 900, 0};
 

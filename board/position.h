@@ -51,16 +51,18 @@ struct Position {
 
     bool operator==(const Position&) const = default;
 };
-extern Position position;
+// This and the bookkeeping below belong to the thread that searches them:
+// each search thread has its own (docs/architecture.md).
+extern thread_local constinit Position position;
 
 // ---- search and game bookkeeping ----
-extern int ply;
-extern UndoRecord undo_stack[MAX_PLY + 1];
-extern int game_ply;
-extern UndoRecord game_history[GAME_HISTORY_SIZE];
-extern ScoredMove move_stack[MOVE_STACK_SIZE];
-extern int ply_move_start[MAX_PLY + 1];
-extern int ply_move_end[MAX_PLY + 1];
+extern thread_local constinit int ply;
+extern thread_local constinit UndoRecord undo_stack[MAX_PLY + 1];
+extern thread_local constinit int game_ply;
+extern thread_local constinit UndoRecord game_history[GAME_HISTORY_SIZE];
+extern thread_local constinit ScoredMove move_stack[MOVE_STACK_SIZE];
+extern thread_local constinit int ply_move_start[MAX_PLY + 1];
+extern thread_local constinit int ply_move_end[MAX_PLY + 1];
 
 // ---- constant tables ----
 extern const int piece_value[6];

@@ -19,7 +19,7 @@ struct alignas(64) PawnCacheEntry {
 };
 static_assert(sizeof(PawnCacheEntry) == 64);
 
-PawnCacheEntry pawn_cache[1 << PAWN_CACHE_BITS];
+thread_local constinit PawnCacheEntry pawn_cache[1 << PAWN_CACHE_BITS]{};
 
 std::uint32_t pawn_cache_index(Bitboard white, Bitboard black) {
     const Bitboard mixed = (white * 0x9E3779B97F4A7C15ull) ^ (black * 0xC2B2AE3D27D4EB4Full);

@@ -45,6 +45,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!std::freopen("/dev/null", "w", stdout)) harness_fail("cannot open /dev/null");
     uci_ignore_clock = true;
     uci_hash_ceiling_mib = FUZZ_HASH_MIB;
+    // One thread, so that an input's output repeats: Threads is parsed all the same.
+    uci_threads_ceiling = 1;
     search_limits.node_ceiling = FUZZ_NODE_CEILING;
     return 0;
 }

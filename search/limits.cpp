@@ -1,10 +1,11 @@
 #include "search/limits.h"
 
 #include "platform/platform.h"
+#include "search/threads.h"
 
 SearchLimits search_limits;
-long long nodes = 0;
-int seldepth = 0;
+thread_local constinit long long nodes = 0;
+thread_local constinit int seldepth = 0;
 SearchClock search_clock;
 
 static ClockReader clock_reader = platform_clock_ms;
@@ -48,9 +49,17 @@ bool another_iteration_allowed() {
     return true;
 }
 
-static bool over_limit(long long limit) { return limit > NO_NODE_LIMIT && nodes >= limit; }
+// The node limits count every thread's nodes.
+static bool over_limit(long long limit) {
+    return limit > NO_NODE_LIMIT && nodes + helper_nodes() >= limit;
+}
 
 void abandon_search_at_deadline() {
+    // A helper leaves the clock, the limits and the input to the thread it helps.
+    if (on_helper_thread()) {
+        helper_clock_test();
+        return;
+    }
     if (search_limits.poll) search_limits.poll();
     if (over_limit(search_limits.per_search.node_limit) || over_limit(search_limits.node_ceiling) ||
         search_limits.stop_requested.load(std::memory_order_relaxed) ||

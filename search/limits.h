@@ -57,6 +57,9 @@ struct PerSearchLimits {
     // Whether a root with a single move to play ends the search after its
     // first iteration; a search that only a stop ends goes on deepening.
     bool single_move_ends_search = true;
+    // How many threads search, the caller's included (search/threads.h): at
+    // most the pool's.
+    int threads = 1;
 };
 
 struct SearchLimits {
@@ -81,8 +84,8 @@ extern SearchLimits search_limits;
 
 // Nodes visited by search and quiesce in the current think, which the node
 // limits count, and the deepest ply they reached.
-extern long long nodes;
-extern int seldepth;
+extern thread_local constinit long long nodes;
+extern thread_local constinit int seldepth;
 
 // The running search's clock: when it began, when it must be abandoned, and
 // the thinking time as last measured.

@@ -10,8 +10,8 @@
 // A capture or a promotion never scores what a quiet move is generated with.
 static_assert(CAPTURE_SCORE_BASE + 8 * PAWN - KING > QUIET_SCORE);
 
-OrderingTables ordering;
-bool follow_pv = false;
+thread_local constinit OrderingTables ordering{};
+thread_local constinit bool follow_pv = false;
 
 namespace {
 

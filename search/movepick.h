@@ -18,10 +18,10 @@ struct OrderingTables {
     Move killer_move[MAX_PLY + 1];
     int history_score[64][64];
 };
-extern OrderingTables ordering;
+extern thread_local constinit OrderingTables ordering;
 
 // While set, each node first tries the previous iteration's PV move at its ply.
-extern bool follow_pv;
+extern thread_local constinit bool follow_pv;
 
 // Orders the current ply's list, as generated: scores its quiet moves by
 // the killer and history tables, gives the PV move its bonus while the PV

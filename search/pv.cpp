@@ -4,8 +4,8 @@
 
 #include "board/position.h"
 
-Move pv_table[MAX_PLY][MAX_PLY];
-int pv_length[MAX_PLY];
+thread_local constinit Move pv_table[MAX_PLY][MAX_PLY]{};
+thread_local constinit int pv_length[MAX_PLY]{};
 
 void update_pv(Move move) {
     pv_table[ply][ply] = move;

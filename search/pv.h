@@ -7,8 +7,8 @@
 
 // Row p holds the best line from ply p in columns p .. pv_length[p] - 1;
 // row 0 is the root's.
-extern Move pv_table[MAX_PLY][MAX_PLY];
-extern int pv_length[MAX_PLY];
+extern thread_local constinit Move pv_table[MAX_PLY][MAX_PLY];
+extern thread_local constinit int pv_length[MAX_PLY];
 
 // Makes `move` followed by the line of the next ply the line of this ply.
 void update_pv(Move move);

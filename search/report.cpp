@@ -3,9 +3,10 @@
 #include "search/limits.h"
 #include "search/pv.h"
 #include "search/tablebase.h"
+#include "search/threads.h"
 
 SearchReporter search_reporter = {};
-int report_line_number = 1;
+thread_local constinit int report_line_number = 1;
 
 namespace {
 
@@ -16,7 +17,7 @@ void report_line(int depth, int iteration, int score, std::span<const Move> pv, 
     const RootLine line{depth,
                         iteration,
                         tablebase_root_score(score),
-                        nodes,
+                        nodes + helper_nodes(),
                         search_clock.elapsed_ms,
                         pv,
                         completed,
@@ -27,7 +28,9 @@ void report_line(int depth, int iteration, int score, std::span<const Move> pv, 
 
 }  // namespace
 
+// Helper threads never report, nor read the clock.
 void report_root_line(int depth, int iteration, int score, bool completed) {
+    if (on_helper_thread()) return;
     if (!completed && report_line_number > 1) {
         measure_elapsed();
         return;
@@ -38,5 +41,6 @@ void report_root_line(int depth, int iteration, int score, bool completed) {
 }
 
 void report_completed_line(int depth, int score, std::span<const Move> pv, int number) {
+    if (on_helper_thread()) return;
     report_line(depth, depth, score, pv, true, number);
 }

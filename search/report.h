@@ -50,4 +50,4 @@ void report_root_line(int depth, int iteration, int score, bool completed);
 // of a depth searched for several are reported together once all of them
 // have completed it.
 void report_completed_line(int depth, int score, std::span<const Move> pv, int number);
-extern int report_line_number;
+extern thread_local constinit int report_line_number;

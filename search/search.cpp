@@ -16,12 +16,13 @@
 #include "search/quiesce.h"
 #include "search/report.h"
 #include "search/tablebase.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
 
 // The root moves of the running search, as search_root was handed them.
-RootMoves root_allowed;
+thread_local constinit RootMoves root_allowed{};
 
 void keep_allowed_root_moves() {
     if (!root_allowed.restricted) return;
@@ -111,7 +112,7 @@ int search(int alpha, int beta, int depth) {
         const Move move = move_stack[i].move;
         if (!make_move(move)) continue;
         legal_move_seen = true;
-        if (root && search_reporter.root_move)
+        if (root && search_reporter.root_move && !on_helper_thread())
             search_reporter.root_move(iteration, move, ++root_moves_searched);
         // at the root, where nothing was fetched ahead, the child's entry is
         // fetched now: it probes the table first thing unless its depth is used up

@@ -62,8 +62,11 @@ TablebaseLoad tablebase_load(const std::string& path);
 // probe limit; 0 when no table is in use.
 int tablebase_pieces();
 
-// Positions the current search looked up in the tables.
+// Positions the current search looked up in the tables, on this thread
+// (search/threads.h counts the helpers').
 long long tablebase_hits();
+// Starts a helper thread's count of them.
+void tablebase_start_helper();
 
 // Starts a search's use of the tables. When the root, whose legal moves
 // (those the search may play) stand in moves[0 .. *count), is in the tables

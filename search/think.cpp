@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/makemove.h"
+#include "board/movegen.h"
 #include "board/position.h"
 #include "search/limits.h"
 #include "search/movepick.h"
@@ -11,11 +12,12 @@
 #include "search/report.h"
 #include "search/search.h"
 #include "search/tablebase.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
 
-SearchResult result;
+thread_local constinit SearchResult result{};
 
 // One of the best lines, as the last depth that searched it left it.
 struct Line {
@@ -25,17 +27,17 @@ struct Line {
     Move pv[MAX_PLY];
     int score;
 };
-Line lines[MAX_MULTIPV];
+thread_local constinit Line lines[MAX_MULTIPV]{};
 
 // The legal root moves the search may play, in the order of the list.
-Move root_moves[MAX_ROOT_MOVES];
-int root_move_count;
+thread_local constinit Move root_moves[MAX_ROOT_MOVES]{};
+thread_local constinit int root_move_count = 0;
 
 // The root moves the line being searched may play: every move, or those of
 // root_moves when the limits name some, or, with several lines, those that
 // the lines before it do not start with.
-RootMoves allowed_root_moves;
-Move line_moves[MAX_ROOT_MOVES];
+thread_local constinit RootMoves allowed_root_moves{};
+thread_local constinit Move line_moves[MAX_ROOT_MOVES]{};
 
 bool allowed_by_limits(Move move) {
     const PerSearchLimits& limits = search_limits.per_search;
@@ -67,8 +69,22 @@ void prepare_line(int k) {
         if (!taken) line_moves[count++] = root_moves[i];
     }
     allowed_root_moves = {true, {line_moves, static_cast<std::size_t>(count)}};
-    std::memset(pv_table[0], 0, sizeof pv_table[0]);
+    std::fill(std::begin(pv_table[0]), std::end(pv_table[0]), Move{0});
     std::copy(lines[k].pv, lines[k].pv + lines[k].length, pv_table[0]);
+}
+
+// Helpers leave out some depths, each its own pattern of them, so that the
+// threads spread over several depths rather than all searching the same.
+constexpr int SKIP_PATTERNS = 20;
+constexpr int SKIP_SIZE[SKIP_PATTERNS] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3,
+                                          3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
+constexpr int SKIP_PHASE[SKIP_PATTERNS] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3,
+                                           4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
+
+bool helper_skips(int depth) {
+    if (!on_helper_thread() || depth == 1) return false;
+    const int pattern = (search_thread_index - 1) % SKIP_PATTERNS;
+    return (depth + SKIP_PHASE[pattern]) / SKIP_SIZE[pattern] % 2 != 0;
 }
 
 void keep_line(int k) {
@@ -84,7 +100,9 @@ void deepen(SearchResult* result, int legal_moves, int max_depth) {
     const PerSearchLimits& limits = search_limits.per_search;
     const int line_count = std::clamp(std::min(limits.multipv, legal_moves), 1, MAX_MULTIPV);
     for (int k = 0; k < line_count; ++k) lines[k] = {-MATE_SCORE, MATE_SCORE, 0, {}, 0};
+    const bool helper = on_helper_thread();
     for (int depth = 1; depth <= last_depth; ++depth) {
+        if (helper_skips(depth)) continue;
         for (int k = 0; k < line_count; ++k) {
             Line& line = lines[k];
             if (line_count > 1) prepare_line(k);
@@ -122,6 +140,11 @@ void deepen(SearchResult* result, int legal_moves, int max_depth) {
             }
         }
 
+        // A helper searches on until it is stopped or reaches the last depth.
+        if (helper) {
+            if (legal_moves <= 1) return;
+            continue;
+        }
         const int score = result->last_score;
         if (score > MATE_THRESHOLD) {
             // n counts the engine's moves still needed after the one it plays.
@@ -137,6 +160,14 @@ void deepen(SearchResult* result, int legal_moves, int max_depth) {
         }
         if (!another_iteration_allowed()) return;
     }
+}
+
+// The depth of the last iteration: a mate in n moves is proved by a search
+// of 2n plies.
+int last_iteration(const PerSearchLimits& limits) {
+    if (limits.mate_moves > 0)
+        return std::min(limits.max_depth, 2 * std::min(limits.mate_moves, MAX_PLY));
+    return limits.max_depth;
 }
 
 }  // namespace
@@ -159,10 +190,9 @@ const SearchResult& think() {
     allowed_root_moves = {limits.search_move_count > 0 || ranked,
                           {root_moves, static_cast<std::size_t>(root_move_count)}};
     const Move first_legal = root_move_count > 0 ? root_moves[0] : 0;
-    // A mate in n moves is proved by a search of 2n plies.
-    int max_depth = limits.max_depth;
-    if (limits.mate_moves > 0)
-        max_depth = std::min(max_depth, 2 * std::min(limits.mate_moves, MAX_PLY));
+    start_helpers(limits.threads, {root_moves, static_cast<std::size_t>(root_move_count)},
+                  allowed_root_moves.restricted);
+    const int max_depth = last_iteration(limits);
     try {
         deepen(&result, root_move_count, max_depth);
     } catch (const SearchAbandoned&) {
@@ -180,13 +210,34 @@ const SearchResult& think() {
             result.cut_short_move = pv_table[0][0];
         }
     }
-    result.nodes = nodes;
+    stop_helpers();
+    result.nodes = nodes + helper_nodes();
     result.search_start_ms = search_clock.search_start_ms;
     result.pv = std::span<const Move>(pv_table[0], static_cast<std::size_t>(pv_length[0]));
     result.latest_root_move = pv_table[0][0];
     result.completed_pv =
         std::span<const Move>(lines[0].pv, static_cast<std::size_t>(lines[0].length));
     return result;
+}
+
+void think_as_helper(std::span<const Move> allowed, bool restricted) {
+    nodes = 0;
+    seldepth = 0;
+    tablebase_start_helper();
+    std::memset(pv_table, 0, sizeof pv_table);
+    clear_ordering();
+    ply = 0;
+    result = SearchResult{};
+    report_line_number = 1;
+    generate_moves();
+    root_move_count = static_cast<int>(allowed.size());
+    std::copy(allowed.begin(), allowed.end(), root_moves);
+    allowed_root_moves = {restricted, {root_moves, allowed.size()}};
+    try {
+        deepen(&result, root_move_count, last_iteration(search_limits.per_search));
+    } catch (const SearchAbandoned&) {
+        while (ply > 0) take_back();
+    }
 }
 
 void search_clear() {

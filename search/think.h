@@ -52,6 +52,11 @@ struct SearchResult {
 // within its first iteration still leaves a legal move to play.
 const SearchResult& think();
 
+// A helper thread's part of a search (search/threads): the same iterations
+// on the position the searching thread handed it, silent, until stopped.
+// `allowed` are the root moves, the only ones searched when `restricted`.
+void think_as_helper(std::span<const Move> allowed, bool restricted);
+
 // The one reset of the search's state: the table's entries, the killers and
 // history, the last result, the PV table and the per-ply move lists. Both
 // programs call it at start-up, and the bench, the tests and the harnesses

@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include "board/position.h"
 #include "platform/platform.h"
@@ -16,7 +20,34 @@ namespace {
 // Never 0, the generation of an entry never written.
 std::uint8_t tt_generation = 1;
 
+// Whether a search may have written entries since the table was allocated
+// or last emptied. Only searches write, each after tt_new_search; until
+// then calloc's table is all zero and emptying it costs nothing.
+bool tt_written = false;
+
+// A table this large is emptied by replacing it (see tt_clear).
+constexpr std::size_t REPLACE_RATHER_THAN_ZERO_BYTES = std::size_t{64} << 20;
+
+// Whole-word relaxed atomic accesses (the compilers' builtins: not every
+// standard library this builds with has std::atomic_ref).
+std::uint32_t load(const std::uint32_t& word) { return __atomic_load_n(&word, __ATOMIC_RELAXED); }
+
+void store(std::uint32_t& word, std::uint32_t value) {
+    __atomic_store_n(&word, value, __ATOMIC_RELAXED);
+}
+
+std::uint8_t generation_of(std::uint32_t info) { return static_cast<std::uint8_t>(info >> 16); }
+
 }  // namespace
+
+TTContents tt_entry_at(std::uint32_t index) {
+    const TTEntry& entry = tt_table[index];
+    const std::uint32_t score = load(entry.score);
+    const std::uint32_t info = load(entry.info);
+    return {load(entry.checked_key) ^ score ^ info, static_cast<std::int32_t>(score),
+            static_cast<std::int8_t>(info & 0xFF), static_cast<std::uint8_t>(info >> 8),
+            generation_of(info)};
+}
 
 void tt_set_size(int n) {
     tt_release();
@@ -45,6 +76,7 @@ TTEntry* allocate_zeroed_table(std::uint32_t entries) {
 
 TTSize tt_allocate() {
     tt_release();
+    tt_written = false;
     if (tt_entries != 0) tt_table = allocate_zeroed_table(tt_entries);
     if (tt_table == nullptr) return {0, 0};
     return {tt_entries, static_cast<unsigned long long>(tt_entries) * sizeof(TTEntry)};
@@ -59,12 +91,33 @@ int tt_exponent_for_mib(long long mib) {
     return n;
 }
 
+// A large table is not zeroed but replaced by a fresh calloc, whose pages
+// the system zeroes as the search first touches them, and the old one is
+// released on a thread of its own: zeroing gigabytes would hold up the next
+// `go` by seconds, and its clock with it.
 void tt_clear() {
-    if (tt_table != nullptr)
-        std::memset(tt_table, 0, static_cast<std::size_t>(tt_entries) * sizeof(TTEntry));
+    if (tt_table == nullptr || !tt_written) return;
+    tt_written = false;
+    const std::size_t bytes = static_cast<std::size_t>(tt_entries) * sizeof(TTEntry);
+#ifndef __EMSCRIPTEN__
+    if (bytes >= REPLACE_RATHER_THAN_ZERO_BYTES) {
+        if (TTEntry* const fresh = allocate_zeroed_table(tt_entries)) {
+            TTEntry* const old = tt_table;
+            tt_table = fresh;
+            try {
+                std::thread([old] { std::free(old); }).detach();
+            } catch (const std::system_error&) {
+                std::free(old);
+            }
+            return;
+        }
+    }
+#endif
+    std::memset(tt_table, 0, bytes);
 }
 
 void tt_new_search() {
+    tt_written = true;
     tt_generation = tt_generation == 255 ? 1 : static_cast<std::uint8_t>(tt_generation + 1);
 }
 
@@ -72,7 +125,8 @@ int tt_hashfull() {
     if (tt_table == nullptr) return 0;
     const std::uint32_t sample = tt_entries < 1000 ? tt_entries : 1000;
     std::uint32_t written = 0;
-    for (std::uint32_t i = 0; i < sample; ++i) written += tt_table[i].generation == tt_generation;
+    for (std::uint32_t i = 0; i < sample; ++i)
+        written += generation_of(load(tt_table[i].info)) == tt_generation;
     return static_cast<int>(written * 1000 / sample);
 }
 
@@ -95,14 +149,14 @@ int exact_score_at(int stored, int at_ply) {
 
 std::optional<TTExactScore> tt_exact_score(std::uint32_t key, int at_ply) {
     if (tt_table == nullptr) return std::nullopt;
-    const TTEntry& entry = tt_table[tt_index_of(key)];
+    const TTContents entry = tt_entry_at(tt_index_of(key));
     if (entry.key != key || entry.type != TT_EXACT) return std::nullopt;
     return TTExactScore{exact_score_at(entry.score, at_ply), entry.depth};
 }
 
 std::optional<int> tt_probe(std::uint32_t index, int alpha, int beta, int depth) {
     if (tt_table == nullptr) return std::nullopt;
-    const TTEntry& entry = tt_table[index];
+    const TTContents entry = tt_entry_at(index);
     if (entry.key != position.position_key || entry.depth < depth) return std::nullopt;
     const int s = entry.score;
     switch (entry.type) {
@@ -134,9 +188,11 @@ void tt_store(std::uint32_t index, int type, int score, int depth) {
             ++depth;
         }
     }
-    entry.key = position.position_key;
-    entry.score = score;
-    entry.depth = static_cast<std::int8_t>(depth);
-    entry.type = static_cast<std::uint8_t>(type);
-    entry.generation = tt_generation;
+    const std::uint32_t score_bits = static_cast<std::uint32_t>(score);
+    const std::uint32_t info = static_cast<std::uint8_t>(depth) |
+                               static_cast<std::uint32_t>(type) << 8 |
+                               static_cast<std::uint32_t>(tt_generation) << 16;
+    store(entry.checked_key, position.position_key ^ score_bits ^ info);
+    store(entry.score, score_bits);
+    store(entry.info, info);
 }

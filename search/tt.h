@@ -20,16 +20,18 @@ constexpr int TT_UPPER = 2;  // the true score is at most the score (no move rai
 // comes back as a plain winning bound.
 constexpr int TT_LOWER_BOUND_CAP = 5000;
 
-// What the table remembers of a searched position. A zero entry never
-// answers, since the search probes only with a depth of 1 or more.
+// What the table remembers of a searched position, in three words that
+// several search threads may read and write at once. Each word is loaded and
+// stored whole (relaxed atomic builtins), and the first holds the position's key
+// XORed with the other two: an entry whose words two writers left from two
+// different stores fails that check and never answers. A zero entry never
+// answers either, since the search probes only with a depth of 1 or more.
 struct TTEntry {
-    std::uint32_t key;
-    std::int32_t score;
-    std::int8_t depth;
-    std::uint8_t type;
-    std::uint8_t generation;  // the search that wrote it, for tt_hashfull
+    std::uint32_t checked_key;  // key ^ score ^ info
+    std::uint32_t score;        // the score, as the bits of an int32_t
+    std::uint32_t info;         // depth (int8_t), type and generation, a byte each
 };
-static_assert(sizeof(TTEntry) == 12, "two words and two bytes, naturally aligned");
+static_assert(sizeof(TTEntry) == 12, "three words, naturally aligned");
 
 // The table (nullptr when there is none), its size and index mask.
 extern TTEntry* tt_table;
@@ -58,6 +60,17 @@ void tt_new_search();
 // Entries written in the current generation, per thousand, from a sample of
 // the first thousand entries (all of them in a smaller table).
 int tt_hashfull();
+
+// An entry's fields as one load of its words gives them; `key` is the key
+// of the position it was written for only when no two writers tore it.
+struct TTContents {
+    std::uint32_t key;
+    std::int32_t score;
+    std::int8_t depth;
+    std::uint8_t type;
+    std::uint8_t generation;  // the search that wrote it, for tt_hashfull
+};
+TTContents tt_entry_at(std::uint32_t index);
 
 // The entry that holds a position of this key.
 inline std::uint32_t tt_index_of(std::uint32_t key) { return key & tt_mask; }

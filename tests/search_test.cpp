@@ -11,6 +11,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/fen.h"
@@ -320,6 +321,35 @@ TEST_F(SearchTest, SameNodesFromAClearedState) {
     EXPECT_EQ(result->best_move, first_move);
     EXPECT_EQ(result->last_score, first_score);
     EXPECT_EQ(root_pv(), first_pv);
+}
+
+// Each thread has a search state of its own: a search on a fresh thread,
+// whose state starts empty, finds what a cleared search on this thread
+// finds, and leaves this thread's position as it was.
+TEST_F(SearchTest, AThreadOfItsOwnSearchesAlike) {
+    struct Found {
+        long long nodes;
+        Move best_move;
+        int score;
+        std::string pv;
+    };
+    const auto search_fen = [](const char* fen) {
+        load_cleared(fen);
+        run_think(5, NO_TIME_LIMIT, true);
+        return Found{result->nodes, result->best_move, result->last_score, root_pv()};
+    };
+    const char* fen = "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10";
+    const Found here = search_fen(fen);
+
+    load_cleared("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    const PositionState before = capture_state();
+    Found there{};
+    std::thread([&] { there = search_fen(fen); }).join();
+    EXPECT_EQ(there.nodes, here.nodes);
+    EXPECT_EQ(there.best_move, here.best_move);
+    EXPECT_EQ(there.score, here.score);
+    EXPECT_EQ(there.pv, here.pv);
+    EXPECT_EQ(capture_state(), before);
 }
 
 TEST_F(SearchTest, RunsWithoutATable) {

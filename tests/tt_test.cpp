@@ -102,15 +102,15 @@ TEST_F(TTTable, StoredFormOfTheWorkedExamples) {
     position.position_key = KEY;
     ply = 0;
     tt_store(key_index(), TT_EXACT, 9995, 4);
-    EXPECT_EQ(tt_table[key_index()].key, KEY);
-    EXPECT_EQ(tt_table[key_index()].score, 9994);
-    EXPECT_EQ(tt_table[key_index()].depth, 5);
-    EXPECT_EQ(tt_table[key_index()].type, TT_EXACT);
+    EXPECT_EQ(tt_entry_at(key_index()).key, KEY);
+    EXPECT_EQ(tt_entry_at(key_index()).score, 9994);
+    EXPECT_EQ(tt_entry_at(key_index()).depth, 5);
+    EXPECT_EQ(tt_entry_at(key_index()).type, TT_EXACT);
 
     tt_store(key_index(), TT_LOWER, 9997, 3);
-    EXPECT_EQ(tt_table[key_index()].score, 5000);
-    EXPECT_EQ(tt_table[key_index()].depth, 3);
-    EXPECT_EQ(tt_table[key_index()].type, TT_LOWER);
+    EXPECT_EQ(tt_entry_at(key_index()).score, 5000);
+    EXPECT_EQ(tt_entry_at(key_index()).depth, 3);
+    EXPECT_EQ(tt_entry_at(key_index()).type, TT_LOWER);
 }
 
 TEST_F(TTTable, SharedIndexDifferentKeyNeverAnswers) {
@@ -128,6 +128,38 @@ TEST_F(TTTable, SharedIndexDifferentKeyNeverAnswers) {
     position.position_key = KEY;
     EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), std::nullopt)
         << "the other position overwrote the entry";
+}
+
+// Two threads storing at one index at once may leave the words of two
+// stores side by side; such an entry answers neither position.
+TEST_F(TTTable, EntryTornByTwoWritersNeverAnswers) {
+    allocate_with_exponent(10);
+    const std::uint32_t other = KEY + tt_entries;
+    position.position_key = other;
+    tt_store(key_index(), TT_LOWER, 700, 9);
+    const TTEntry second = tt_table[key_index()];
+    position.position_key = KEY;
+    tt_store(key_index(), TT_EXACT, 55, 4);
+    const TTEntry first = tt_table[key_index()];
+
+    const TTEntry torn[] = {
+        {first.checked_key, second.score, first.info},
+        {first.checked_key, first.score, second.info},
+        {first.checked_key, second.score, second.info},
+        {second.checked_key, first.score, first.info},
+        {second.checked_key, second.score, first.info},
+        {second.checked_key, first.score, second.info},
+    };
+    for (const TTEntry& entry : torn) {
+        tt_table[key_index()] = entry;
+        for (const std::uint32_t key : {KEY, other}) {
+            position.position_key = key;
+            EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), std::nullopt);
+        }
+    }
+    tt_table[key_index()] = first;
+    position.position_key = KEY;
+    EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), 55) << "the whole entry answers";
 }
 
 TEST_F(TTTable, FreshEntryNeverAnswersASearchProbe) {
@@ -153,6 +185,26 @@ TEST_F(TTTable, AllocatingAgainEmptiesTheTable) {
     ASSERT_EQ(tt_probe(key_index(), -10000, 10000, 3), 10);
     tt_allocate();
     EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), std::nullopt);
+}
+
+// Emptying a table that a search wrote: a small one is zeroed, a large one
+// replaced by fresh memory; both then answer nothing and take stores again.
+TEST_F(TTTable, ClearingEmptiesSmallAndLargeTables) {
+    for (const int n : {10, 23}) {
+        allocate_with_exponent(n);
+        position.position_key = KEY;
+        tt_clear();  // never written: nothing to do
+        tt_new_search();
+        tt_store(key_index(), TT_EXACT, 10, 3);
+        tt_store(tt_entries - 1, TT_EXACT, 20, 3);
+        tt_clear();
+        EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), std::nullopt) << n;
+        EXPECT_EQ(tt_entry_at(tt_entries - 1).depth, 0) << n;
+        tt_new_search();
+        tt_store(key_index(), TT_EXACT, 30, 3);
+        EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 3), 30) << n;
+    }
+    allocate_with_exponent(10);
 }
 
 TEST_F(TTTable, RefusedSizesLeaveNoTableAndSafeNoOps) {

@@ -9,10 +9,12 @@
 #include "protocol/uci/strength.h"
 #include "search/tablebase.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 UciOptions uci_options;
 long long uci_hash_ceiling_mib = HASH_MAX_MIB;
+int uci_threads_ceiling = THREADS_MAX;
 
 namespace {
 
@@ -40,6 +42,16 @@ void set_hash_size(long long mib) {
         send_info_string("not enough memory for the hash table; searching without one");
 }
 
+// The helper threads start now rather than at the next `go`, whose clock
+// would pay for them.
+void set_threads(long long count) {
+    const int threads = static_cast<int>(std::min<long long>(count, uci_threads_ceiling));
+    if (!set_search_threads(threads))
+        send_info_string("Threads: the system started only " + std::to_string(search_threads()) +
+                         " threads");
+    uci_options.threads = search_threads();
+}
+
 // Loads the tables of SyzygyPath and says what it found: the folders that are
 // not there, then the tables, none included.
 void set_syzygy_path(const std::string& path) {
@@ -63,8 +75,7 @@ void set_syzygy_path(const std::string& path) {
 constexpr Option options[] = {
     {"Hash", OptionType::SPIN, HASH_DEFAULT_MIB, HASH_MIN_MIB, HASH_MAX_MIB, false, set_hash_size},
     {"Clear Hash", OptionType::BUTTON, 0, 0, 0, false, [](long long) { tt_clear(); }},
-    // The search has one thread; hosts that set Threads for every engine find it.
-    {"Threads", OptionType::SPIN, 1, 1, 1, false, [](long long) {}},
+    {"Threads", OptionType::SPIN, 1, 1, THREADS_MAX, false, set_threads},
     {"Move Overhead", OptionType::SPIN, MOVE_OVERHEAD_DEFAULT_MS, 0, MOVE_OVERHEAD_MAX_MS, false,
      [](long long ms) { uci_options.move_overhead_ms = static_cast<int>(ms); }},
     {"Ponder", OptionType::CHECK, 0, 0, 1, false,
@@ -155,6 +166,7 @@ void set_option(const Option& option, const std::string& value) {
 void reset_options(long long hash_mib) {
     uci_options = UciOptions{};
     uci_options.elo = ELO_MAX;
+    set_threads(1);
     set_hash_size(hash_mib);
     tablebase_settings = TablebaseSettings{};
     tablebase_load("");

@@ -14,11 +14,18 @@ constexpr int MOVE_OVERHEAD_MAX_MS = 5000;
 // SyzygyPath's default: no tables.
 constexpr const char* SYZYGY_PATH_DEFAULT = "<empty>";
 constexpr int SYZYGY_PROBE_DEPTH_MAX = 100;
+// Threads: the browser's build has no threads to start.
+#ifdef __EMSCRIPTEN__
+constexpr int THREADS_MAX = 1;
+#else
+constexpr int THREADS_MAX = 1024;
+#endif
 
 struct UciOptions {
     int move_overhead_ms = MOVE_OVERHEAD_DEFAULT_MS;
     bool ponder = false;  // the host may ponder; the engine ponders only on `go ponder`
     int multipv = 1;
+    int threads = 1;  // the threads a search uses, at most uci_threads_ceiling
     bool limit_strength = false;
     int elo = 0;  // set from the option table's default
     // Chess960: FEN castling fields as Shredder-FEN or X-FEN, castling written
@@ -32,6 +39,9 @@ extern UciOptions uci_options;
 // Harnesses that must stay within bounds (the fuzzer) refuse Hash values
 // above this, as those above HASH_MAX_MIB.
 extern long long uci_hash_ceiling_mib;
+// Searches use no more threads than this whatever Threads says: harnesses
+// whose output must repeat (the fuzzer) set 1.
+extern int uci_threads_ceiling;
 
 // Every option at its default, and a table of `hash_mib`.
 void reset_options(long long hash_mib);

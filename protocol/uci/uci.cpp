@@ -26,6 +26,7 @@
 #include "search/report.h"
 #include "search/tablebase.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "search/wdl.h"
 #include "search/whole_line.h"
@@ -176,7 +177,8 @@ void send_info_line(const RootLine& root) {
                        std::to_string(root.nodes) + " nps " + std::to_string(nps) + " hashfull " +
                        std::to_string(tt_hashfull());
     // Only while tables are in use, so that lines without them stay as they were.
-    if (tablebase_pieces() > 0) line += " tbhits " + std::to_string(tablebase_hits());
+    if (tablebase_pieces() > 0)
+        line += " tbhits " + std::to_string(tablebase_hits() + helper_tablebase_hits());
     line += " time " + std::to_string(elapsed);
     // No line goes on past the mate its score announces, or past a draw.
     const std::span<const Move> pv =
@@ -391,7 +393,9 @@ PerSearchLimits limits_of(const GoLimits& go) {
         .mate_moves = go.mate,
         .multipv = uci_options.multipv,
         // With one move to play, a search that only `stop` ends deepens all the same.
-        .single_move_ends_search = !searches_until_stopped(go)};
+        .single_move_ends_search = !searches_until_stopped(go),
+        // The strength levels were measured on one thread.
+        .threads = uci_options.limit_strength ? 1 : uci_options.threads};
     add_search_moves(go.search_moves, &limits);
     if (uci_options.limit_strength) {
         const StrengthLevel level = strength_level(uci_options.elo);

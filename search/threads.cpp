@@ -1,0 +1,181 @@
+#include "search/threads.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "board/position.h"
+#include "search/limits.h"
+#include "search/tablebase.h"
+#include "search/think.h"
+
+thread_local constinit int search_thread_index = 0;
+
+namespace {
+
+// What a helper counts, published at its clock tests for the reports.
+struct alignas(64) HelperCounts {
+    std::atomic<long long> nodes{0};
+    std::atomic<long long> tablebase_hits{0};
+};
+
+// What the searching thread hands its helpers at the start of a search;
+// written before the wake-up and read by the helpers before they report
+// ready, so the mutex orders both.
+struct SearchStart {
+    const Position* position = nullptr;
+    int game_ply = 0;
+    const UndoRecord* game_history = nullptr;
+    std::span<const Move> root_moves;
+    bool restricted = false;
+};
+
+class HelperPool {
+   public:
+    ~HelperPool() { resize(0); }
+
+    bool resize(int helpers);
+    int size() const { return static_cast<int>(threads_.size()); }
+    void start(int helpers, const SearchStart& start);
+    void stop();
+    long long sum(std::atomic<long long> HelperCounts::*field) const;
+    void clock_test();
+
+   private:
+    void run(int index, std::uint64_t seen);
+
+    std::vector<std::thread> threads_;
+    std::unique_ptr<HelperCounts[]> counts_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::uint64_t generation_ = 0;  // one per search started
+    int searching_ = 0;             // helpers of this search not yet ended
+    int not_ready_ = 0;             // helpers of this search that have not copied the start
+    int active_ = 0;                // the helpers this search uses: 1 .. active_
+    bool quit_ = false;
+    SearchStart start_;
+    std::atomic<bool> stopping_{false};
+};
+
+bool HelperPool::resize(int helpers) {
+    if (!threads_.empty()) {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+        threads_.clear();
+        quit_ = false;
+        active_ = 0;
+    }
+    counts_ = std::make_unique<HelperCounts[]>(static_cast<std::size_t>(helpers) + 1);
+    for (int i = 1; i <= helpers; ++i) {
+        try {
+            threads_.emplace_back(&HelperPool::run, this, i, generation_);
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void HelperPool::start(int helpers, const SearchStart& start) {
+    std::unique_lock lock(mutex_);
+    active_ = std::min(helpers, size());
+    for (int i = 1; i <= active_; ++i) {
+        counts_[i].nodes.store(0, std::memory_order_relaxed);
+        counts_[i].tablebase_hits.store(0, std::memory_order_relaxed);
+    }
+    if (active_ == 0) return;
+    start_ = start;
+    stopping_.store(false, std::memory_order_relaxed);
+    searching_ = active_;
+    not_ready_ = active_;
+    ++generation_;
+    wake_.notify_all();
+    done_.wait(lock, [this] { return not_ready_ == 0; });
+}
+
+void HelperPool::stop() {
+    stopping_.store(true, std::memory_order_relaxed);
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return searching_ == 0; });
+}
+
+long long HelperPool::sum(std::atomic<long long> HelperCounts::*field) const {
+    long long total = 0;
+    for (int i = 1; i <= active_; ++i) total += (counts_[i].*field).load(std::memory_order_relaxed);
+    return total;
+}
+
+void HelperPool::clock_test() {
+    HelperCounts& mine = counts_[search_thread_index];
+    mine.nodes.store(nodes, std::memory_order_relaxed);
+    mine.tablebase_hits.store(tablebase_hits(), std::memory_order_relaxed);
+    if (stopping_.load(std::memory_order_relaxed)) throw SearchAbandoned{};
+}
+
+// `seen`: the last search started before this thread, which is not its.
+void HelperPool::run(int index, std::uint64_t seen) {
+    search_thread_index = index;
+    for (;;) {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return quit_ || (generation_ != seen && index <= active_); });
+        if (quit_) return;
+        seen = generation_;
+        // The game and the position, as the searching thread has them.
+        position = *start_.position;
+        game_ply = start_.game_ply;
+        std::copy(start_.game_history, start_.game_history + game_ply, game_history);
+        Move root_moves[MAX_ROOT_MOVES];
+        const std::size_t count = std::min(start_.root_moves.size(), std::size(root_moves));
+        std::copy_n(start_.root_moves.begin(), count, root_moves);
+        const bool restricted = start_.restricted;
+        if (--not_ready_ == 0) done_.notify_all();
+        lock.unlock();
+
+        think_as_helper({root_moves, count}, restricted);
+
+        HelperCounts& mine = counts_[index];
+        mine.nodes.store(nodes, std::memory_order_relaxed);
+        mine.tablebase_hits.store(tablebase_hits(), std::memory_order_relaxed);
+        lock.lock();
+        if (--searching_ == 0) done_.notify_all();
+    }
+}
+
+// Never destroyed: at the program's end its threads may still wait, and a
+// static destructor would have to wake and join them.
+HelperPool& pool() {
+    static HelperPool* const helpers = new HelperPool;
+    return *helpers;
+}
+
+}  // namespace
+
+bool set_search_threads(int count) {
+    const int helpers = std::clamp(count, 1, MAX_SEARCH_THREADS) - 1;
+    if (helpers == pool().size()) return true;
+    return pool().resize(helpers);
+}
+
+int search_threads() { return pool().size() + 1; }
+
+void start_helpers(int count, std::span<const Move> root_moves, bool restricted) {
+    pool().start(count - 1, {&position, game_ply, game_history, root_moves, restricted});
+}
+
+void stop_helpers() { pool().stop(); }
+
+long long helper_nodes() { return pool().sum(&HelperCounts::nodes); }
+
+long long helper_tablebase_hits() { return pool().sum(&HelperCounts::tablebase_hits); }
+
+void helper_clock_test() { pool().clock_test(); }
