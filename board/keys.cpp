@@ -92,7 +92,7 @@ constexpr std::array<std::uint32_t, 4> castle_right_key = keys.castle_right;
 constexpr std::array<std::uint32_t, 16> castle_rights_key = keys.castle_rights;
 constexpr std::uint32_t white_to_move_key = keys.white_to_move;
 
-void compute_position_key() {
+std::uint32_t position_key_from_scratch() {
     std::uint32_t key = 0;
     for (Square s = 0; s < 64; ++s)
         if (position.board_piece[s] != EMPTY)
@@ -101,7 +101,11 @@ void compute_position_key() {
     key ^= castle_rights_key[position.castle_rights] ^
            position.castling.rook_file_key[position.castle_rights];
     if (position.side_to_move == WHITE) key ^= white_to_move_key;
-    position.position_key = key;
+    return key;
+}
+
+void compute_position_key() {
+    position.position_key = position_key_from_scratch();
     // Whatever set up the position may have changed who is in check.
     position.check_state = CHECK_UNKNOWN;
 }

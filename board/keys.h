@@ -19,5 +19,8 @@ extern const std::array<std::uint32_t, 4> castle_right_key;
 extern const std::array<std::uint32_t, 16> castle_rights_key;
 extern const std::uint32_t white_to_move_key;
 
-// Recomputes `position_key` from scratch.
+// The key of the current position computed from scratch, from its board,
+// rights, en-passant square and side to move.
+std::uint32_t position_key_from_scratch();
+// Sets `position_key` to the key computed from scratch.
 void compute_position_key();

@@ -3,10 +3,33 @@
 #include <cstdint>
 
 #include "board/attack.h"
+#include "board/checks.h"
 #include "board/keys.h"
 #include "board/position.h"
 
+// The checks around every move made and taken back (board/checks.h): the
+// facts that cost a few loads each time, the whole position, its key
+// computed afresh, at a sample of the calls of each place.
+#ifdef KARVOSEL_CHECKS
+#define CHECK_MOVE_BOOKKEEPING(where)                                                            \
+    do {                                                                                         \
+        KARVOSEL_CHECK(position.opponent_side == (position.side_to_move ^ 1), where);            \
+        for (Side side = WHITE; side <= BLACK; ++side)                                           \
+            KARVOSEL_CHECK(position.king_square[side] >= 0 && position.king_square[side] < 64 && \
+                               position.board_piece[position.king_square[side]] == KING &&       \
+                               position.board_color[position.king_square[side]] == side,         \
+                           where);                                                               \
+        KARVOSEL_CHECK_POSITION_SAMPLED(where);                                                  \
+    } while (false)
+#else
+#define CHECK_MOVE_BOOKKEEPING(where) ((void)0)
+#endif
+
 namespace {
+
+// take_back without its checks: what make_move calls to refuse a move, whose
+// position (a king may have been taken in it) is never one to play from.
+void undo_move();
 
 void pawn_list_remove(Side side, Square s) {
     position.pawn_sets[side] ^= square_bit(s);
@@ -124,7 +147,7 @@ bool make_castling(Move move) {
     record.key = key;
     position.check_state = CHECK_UNKNOWN;
     if (square_attacked(position.king_square[s], o)) {
-        take_back();
+        undo_move();
         return false;
     }
     return true;
@@ -243,7 +266,7 @@ bool make_move_testing(Move move) {
 
     if (needs_full_test ? square_attacked(position.king_square[s], o)
                         : line_attack_through(position.king_square[s], from, o)) {
-        take_back();
+        undo_move();
         return false;
     }
     return true;
@@ -251,7 +274,12 @@ bool make_move_testing(Move move) {
 
 }  // namespace
 
-bool make_move(Move move) { return make_move_testing<false>(move); }
+bool make_move(Move move) {
+    CHECK_MOVE_BOOKKEEPING("make_move, before the move");
+    const bool made = make_move_testing<false>(move);
+    CHECK_MOVE_BOOKKEEPING("make_move, after the move");
+    return made;
+}
 
 std::uint32_t key_after(Move move) {
     const int flags = move_flags(move);
@@ -277,7 +305,12 @@ std::uint32_t key_after(Move move) {
     return key;
 }
 
-bool make_move_full_test(Move move) { return make_move_testing<true>(move); }
+bool make_move_full_test(Move move) {
+    CHECK_MOVE_BOOKKEEPING("make_move_full_test, before the move");
+    const bool made = make_move_testing<true>(move);
+    CHECK_MOVE_BOOKKEEPING("make_move_full_test, after the move");
+    return made;
+}
 
 int count_legal_moves(Move* first_legal) {
     int count = 0;
@@ -291,7 +324,9 @@ int count_legal_moves(Move* first_legal) {
     return count;
 }
 
-void take_back() {
+namespace {
+
+void undo_move() {
     const Side o = position.side_to_move;
     const Side s = position.opponent_side;
     position.side_to_move = s;
@@ -362,4 +397,15 @@ void take_back() {
         position.pawn_material[o] += piece_value[PAWN];
         sum_material(o);
     }
+}
+
+}  // namespace
+
+void take_back() {
+    KARVOSEL_CHECK(ply >= 1, "take_back, before the move is taken back");
+    KARVOSEL_CHECK(position.position_key == undo_stack[ply - 1].key,
+                   "take_back, before the move is taken back");
+    CHECK_MOVE_BOOKKEEPING("take_back, before the move is taken back");
+    undo_move();
+    CHECK_MOVE_BOOKKEEPING("take_back, after the move is taken back");
 }

@@ -87,5 +87,12 @@ void new_game();
 // one king, more than eight pawns of a side, or a pawn on its first or last rank.
 bool rebuild_piece_bookkeeping();
 
-// Every invariant of the position state holds (for tests and debug asserts).
+// The first invariant of the position state that fails, in words, or
+// nullptr when all hold: each square's colour and piece, the sets of squares
+// of each side and kind, the pawn lists, the king squares, the material
+// sums, the castling rights, the en-passant square, the sides, the key
+// (computed again from scratch) and the kept check answer all agree.
+const char* position_inconsistency();
+// Every invariant of the position state holds (for tests and the checks of
+// board/checks.h).
 bool position_is_consistent();

@@ -31,7 +31,8 @@ void score_moves();
 // place, the list in its order.
 void score_quiet_moves();
 // Brings the best-scored remaining move of the current ply to move_stack[i];
-// ties go to the earlier entry.
+// ties go to the earlier entry. The entries before i are the picks made so
+// far (the first by score_moves), in order.
 void pick_next_move(int i);
 // Gives the current ply's PV move its bonus, or clears follow_pv when the
 // list does not hold it.

@@ -8,6 +8,7 @@
 #include <thread>
 #endif
 
+#include "board/checks.h"
 #include "board/position.h"
 #include "platform/platform.h"
 
@@ -174,6 +175,12 @@ std::optional<int> tt_probe(std::uint32_t index, int alpha, int beta, int depth)
 }
 
 void tt_store(std::uint32_t index, int type, int score, int depth) {
+    // The position itself is checked by the move made before the store and
+    // taken back after it; here, that the entry written is its own.
+    KARVOSEL_CHECK(index == tt_index_of(position.position_key), "tt_store");
+    KARVOSEL_CHECK(type == TT_EXACT || type == TT_LOWER || type == TT_UPPER, "tt_store");
+    KARVOSEL_CHECK(depth >= 1 && depth < INT8_MAX, "tt_store");
+    KARVOSEL_CHECK(score >= -MATE_SCORE && score <= MATE_SCORE, "tt_store");
     if (tt_table == nullptr) return;
     TTEntry& entry = tt_table[index];
     if (type == TT_LOWER) {

@@ -2,10 +2,12 @@
 // perft trees: the set-based generator against the square scan (same moves,
 // same order, same scores), make_move's legality shortcut against the full
 // attack scan after every move, the key worked out before a move against the
-// key make_move leaves, and the evaluation with its pawn cache against the
-// board scan that works the pawns out afresh.
+// key make_move leaves, the evaluation with its pawn cache against the
+// board scan that works the pawns out afresh, and the move picker's
+// shortcuts against a plain selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -129,6 +131,60 @@ TEST_F(FastPaths, WholeTreesAgreeWithThePlainVersions) {
         ASSERT_TRUE(load_fen(start.fen.c_str(), start.castling));
         walk(2, random);
     }
+}
+
+// The plain selection the picker must match: the best-scored move of the
+// rest of the list to entry i, ties to the earlier entry, by a swap.
+void pick_by_scan(std::vector<ScoredMove>& list, std::size_t i) {
+    std::size_t chosen = i;
+    for (std::size_t j = i; j < list.size(); ++j)
+        if (list[j].score > list[chosen].score) chosen = j;
+    std::swap(list[i], list[chosen]);
+}
+
+// Lists of every length up to 60 with many equal scores, zeros among them,
+// quiet moves left at QUIET_SCORE for score_moves, a killer and history:
+// score_moves and every pick after it leave each entry where the plain
+// selection puts it, behind a parent's list as in a search.
+TEST_F(FastPaths, PicksAgreeWithThePlainSelection) {
+    std::mt19937 random(20261213);
+    ply = 1;
+    ply_move_start[1] = 5;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int size = static_cast<int>(random() % 61);
+        const int spread = trial % 3 == 0 ? 2 : trial % 3 == 1 ? 6 : 1000;
+        std::vector<ScoredMove> generated;
+        for (int i = 0; i < size; ++i) {
+            const Move move = encode_move(i % 64, (i * 7 + trial) % 64, 0, 0);
+            const int kind = static_cast<int>(random() % 3);
+            const int score = kind == 0   ? QUIET_SCORE
+                              : kind == 1 ? CAPTURE_SCORE_BASE + static_cast<int>(random() % spread)
+                                          : static_cast<int>(random() % spread);
+            generated.push_back({move, score});
+            ordering.history_score[move_from(move)][move_to(move)] =
+                static_cast<int>(random() % spread);
+        }
+        ordering.killer_move[1] = size > 0 ? generated[random() % size].move : 0;
+        std::copy(generated.begin(), generated.end(), move_stack + ply_move_start[1]);
+        ply_move_end[1] = ply_move_start[1] + size;
+        score_quiet_moves();
+        std::vector<ScoredMove> want(move_stack + ply_move_start[1], move_stack + ply_move_end[1]);
+        std::copy(generated.begin(), generated.end(), move_stack + ply_move_start[1]);
+
+        follow_pv = false;
+        score_moves();
+        for (int i = 0; i < size; ++i) {
+            if (i > 0) pick_next_move(ply_move_start[1] + i);
+            pick_by_scan(want, i);
+            for (int j = 0; j < size; ++j) {
+                ASSERT_EQ(move_stack[ply_move_start[1] + j].move, want[j].move)
+                    << "trial " << trial << ", pick " << i << ", entry " << j;
+                ASSERT_EQ(move_stack[ply_move_start[1] + j].score, want[j].score)
+                    << "trial " << trial << ", pick " << i << ", entry " << j;
+            }
+        }
+    }
+    ply = 0;
 }
 
 }  // namespace
