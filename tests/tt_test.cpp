@@ -190,13 +190,16 @@ TEST_F(TTTable, AllocatingAgainEmptiesTheTable) {
 // Emptying a table that a search wrote: a small one is zeroed, a large one
 // replaced by fresh memory; both then answer nothing and take stores again.
 TEST_F(TTTable, ClearingEmptiesSmallAndLargeTables) {
+    constexpr std::uint32_t LAST_ENTRY_KEY = 0xFFFFFFFFu;
     for (const int n : {10, 23}) {
         allocate_with_exponent(n);
         position.position_key = KEY;
         tt_clear();  // never written: nothing to do
         tt_new_search();
         tt_store(key_index(), TT_EXACT, 10, 3);
-        tt_store(tt_entries - 1, TT_EXACT, 20, 3);
+        position.position_key = LAST_ENTRY_KEY;  // an entry at the table's end too
+        tt_store(tt_index_of(LAST_ENTRY_KEY), TT_EXACT, 20, 3);
+        position.position_key = KEY;
         tt_clear();
         EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), std::nullopt) << n;
         EXPECT_EQ(tt_entry_at(tt_entries - 1).depth, 0) << n;
