@@ -14,15 +14,16 @@ void report_line(int depth, int iteration, int score, std::span<const Move> pv, 
                  int number) {
     measure_elapsed();
     if (!search_reporter.root_line) return;
-    const RootLine line{depth,
-                        iteration,
-                        tablebase_root_score(score),
-                        nodes + helper_nodes(),
-                        search_clock.elapsed_ms,
-                        pv,
-                        completed,
-                        number,
-                        seldepth};
+    const RootLine line{.depth = depth,
+                        .iteration = iteration,
+                        .score = tablebase_root_score(score),
+                        .nodes = nodes + helper_nodes(),
+                        .tablebase_hits = tablebase_hits() + helper_tablebase_hits(),
+                        .elapsed_ms = search_clock.elapsed_ms,
+                        .pv = pv,
+                        .completed = completed,
+                        .multipv = number,
+                        .seldepth = seldepth};
     search_reporter.root_line(line);
 }
 

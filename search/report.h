@@ -11,11 +11,12 @@
 
 // A line of play from the root, with what the search knows of it.
 struct RootLine {
-    int depth;      // as searched: one more than the iteration's at a root in check
-    int iteration;  // the depth of the iteration
-    int score;      // for the side to move at the root
-    long long nodes;
-    long long elapsed_ms;  // thinking time, as measured for this report
+    int depth;                 // as searched: one more than the iteration's at a root in check
+    int iteration;             // the depth of the iteration
+    int score;                 // for the side to move at the root
+    long long nodes;           // of every thread of the search
+    long long tablebase_hits;  // likewise
+    long long elapsed_ms;      // thinking time, as measured for this report
     std::span<const Move> pv;
     // Whether the iteration of `depth` completed with this line; false for a
     // new best root move found within it.

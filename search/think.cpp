@@ -170,18 +170,24 @@ int last_iteration(const PerSearchLimits& limits) {
     return limits.max_depth;
 }
 
+// What every thread's search starts from, the searching thread's and each
+// helper's: an empty PV table at the root, the first line to search.
+void start_thread_search() {
+    std::memset(pv_table, 0, sizeof pv_table);
+    ply = 0;
+    report_line_number = 1;
+}
+
 }  // namespace
 
 const SearchResult& think() {
     start_search_clock();
     tt_new_search();
-    std::memset(pv_table, 0, sizeof pv_table);
     clear_history();
-    ply = 0;
+    start_thread_search();
     result.completed_depth = 0;
     result.cut_short_move = 0;
     result.line_count = 0;
-    report_line_number = 1;
 
     collect_root_moves();
     const PerSearchLimits& limits = search_limits.per_search;
@@ -212,6 +218,7 @@ const SearchResult& think() {
     }
     stop_helpers();
     result.nodes = nodes + helper_nodes();
+    result.tablebase_hits = tablebase_hits() + helper_tablebase_hits();
     result.search_start_ms = search_clock.search_start_ms;
     result.pv = std::span<const Move>(pv_table[0], static_cast<std::size_t>(pv_length[0]));
     result.latest_root_move = pv_table[0][0];
@@ -220,19 +227,21 @@ const SearchResult& think() {
     return result;
 }
 
-void think_as_helper(std::span<const Move> allowed, bool restricted) {
+void take_helper_root_moves(std::span<const Move> allowed, bool restricted) {
+    root_move_count = static_cast<int>(std::min(allowed.size(), std::size(root_moves)));
+    std::copy_n(allowed.begin(), root_move_count, root_moves);
+    allowed_root_moves = {restricted, {root_moves, static_cast<std::size_t>(root_move_count)}};
+}
+
+void think_as_helper() {
     nodes = 0;
     seldepth = 0;
     tablebase_start_helper();
-    std::memset(pv_table, 0, sizeof pv_table);
+    // A helper has no game of its own to keep killers for.
     clear_ordering();
-    ply = 0;
+    start_thread_search();
     result = SearchResult{};
-    report_line_number = 1;
     generate_moves();
-    root_move_count = static_cast<int>(allowed.size());
-    std::copy(allowed.begin(), allowed.end(), root_moves);
-    allowed_root_moves = {restricted, {root_moves, allowed.size()}};
     try {
         deepen(&result, root_move_count, last_iteration(search_limits.per_search));
     } catch (const SearchAbandoned&) {

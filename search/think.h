@@ -25,9 +25,10 @@ struct SearchResult {
     // The first move of the last completed iteration's line: the move to
     // play; 0 after a search exactly when the root has no legal move.
     Move best_move = 0;
-    int last_score = 0;       // that iteration's score
-    int completed_depth = 0;  // its depth; 0 when this search completed none
-    long long nodes = 0;
+    int last_score = 0;            // that iteration's score
+    int completed_depth = 0;       // its depth; 0 when this search completed none
+    long long nodes = 0;           // of every thread of the search
+    long long tablebase_hits = 0;  // likewise
     long long search_start_ms = 0;
     // Row 0 of the PV table as the search left it: the root's line, of an
     // iteration cut short too, whose moves it may hold.
@@ -52,10 +53,12 @@ struct SearchResult {
 // within its first iteration still leaves a legal move to play.
 const SearchResult& think();
 
-// A helper thread's part of a search (search/threads): the same iterations
-// on the position the searching thread handed it, silent, until stopped.
-// `allowed` are the root moves, the only ones searched when `restricted`.
-void think_as_helper(std::span<const Move> allowed, bool restricted);
+// A helper thread's part of a search (search/threads). First, while the
+// searching thread waits, the helper takes its root moves: `allowed`, the
+// only ones searched when `restricted`. Then the same iterations on the
+// position the searching thread handed it, silent, until stopped.
+void take_helper_root_moves(std::span<const Move> allowed, bool restricted);
+void think_as_helper();
 
 // The one reset of the search's state: the table's entries, the killers and
 // history, the last result, the PV table and the per-ply move lists. Both

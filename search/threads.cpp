@@ -48,6 +48,8 @@ class HelperPool {
 
    private:
     void run(int index, std::uint64_t seen);
+    // This helper's counts, for the searching thread's reports.
+    void publish_counts();
 
     std::vector<std::thread> threads_;
     std::unique_ptr<HelperCounts[]> counts_;
@@ -115,10 +117,14 @@ long long HelperPool::sum(std::atomic<long long> HelperCounts::*field) const {
     return total;
 }
 
-void HelperPool::clock_test() {
+void HelperPool::publish_counts() {
     HelperCounts& mine = counts_[search_thread_index];
     mine.nodes.store(nodes, std::memory_order_relaxed);
     mine.tablebase_hits.store(tablebase_hits(), std::memory_order_relaxed);
+}
+
+void HelperPool::clock_test() {
+    publish_counts();
     if (stopping_.load(std::memory_order_relaxed)) throw SearchAbandoned{};
 }
 
@@ -134,18 +140,13 @@ void HelperPool::run(int index, std::uint64_t seen) {
         position = *start_.position;
         game_ply = start_.game_ply;
         std::copy(start_.game_history, start_.game_history + game_ply, game_history);
-        Move root_moves[MAX_ROOT_MOVES];
-        const std::size_t count = std::min(start_.root_moves.size(), std::size(root_moves));
-        std::copy_n(start_.root_moves.begin(), count, root_moves);
-        const bool restricted = start_.restricted;
+        take_helper_root_moves(start_.root_moves, start_.restricted);
         if (--not_ready_ == 0) done_.notify_all();
         lock.unlock();
 
-        think_as_helper({root_moves, count}, restricted);
+        think_as_helper();
 
-        HelperCounts& mine = counts_[index];
-        mine.nodes.store(nodes, std::memory_order_relaxed);
-        mine.tablebase_hits.store(tablebase_hits(), std::memory_order_relaxed);
+        publish_counts();
         lock.lock();
         if (--searching_ == 0) done_.notify_all();
     }

@@ -26,7 +26,6 @@
 #include "search/report.h"
 #include "search/tablebase.h"
 #include "search/think.h"
-#include "search/threads.h"
 #include "search/tt.h"
 #include "search/wdl.h"
 #include "search/whole_line.h"
@@ -177,8 +176,7 @@ void send_info_line(const RootLine& root) {
                        std::to_string(root.nodes) + " nps " + std::to_string(nps) + " hashfull " +
                        std::to_string(tt_hashfull());
     // Only while tables are in use, so that lines without them stay as they were.
-    if (tablebase_pieces() > 0)
-        line += " tbhits " + std::to_string(tablebase_hits() + helper_tablebase_hits());
+    if (tablebase_pieces() > 0) line += " tbhits " + std::to_string(root.tablebase_hits);
     line += " time " + std::to_string(elapsed);
     // No line goes on past the mate its score announces, or past a draw.
     const std::span<const Move> pv =
@@ -520,6 +518,7 @@ Choice search_and_choose() {
                         .iteration = 0,
                         .score = in_check(position.side_to_move) ? -MATE_SCORE : 0,
                         .nodes = 0,
+                        .tablebase_hits = 0,
                         .elapsed_ms = 0,
                         .pv = {},
                         .completed = true,
@@ -537,6 +536,7 @@ Choice search_and_choose() {
                         .iteration = result.completed_depth,
                         .score = score_of(result, choice.move),
                         .nodes = result.nodes,
+                        .tablebase_hits = result.tablebase_hits,
                         .elapsed_ms = clock_ms() - result.search_start_ms,
                         .pv = choice.line.span(),
                         .completed = true,
