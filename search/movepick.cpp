@@ -11,6 +11,10 @@
 // A capture or a promotion never scores what a quiet move is generated with.
 static_assert(CAPTURE_SCORE_BASE + 8 * PAWN - KING > QUIET_SCORE);
 
+// Where a history counter stops, so that a long analysis cannot overflow it,
+// nor the PV move's bonus added to it.
+constexpr int HISTORY_MAX = INT_MAX - PV_MOVE_BONUS;
+
 thread_local constinit OrderingTables ordering{};
 thread_local constinit bool follow_pv = false;
 
@@ -91,7 +95,8 @@ void boost_pv_move() {
 void note_cutoff(Move move) {
     if (move_flags(move) & MOVE_CAPTURE) return;
     ordering.killer_move[ply] = move;
-    ordering.history_score[move_from(move)][move_to(move)] += 1;
+    int& counter = ordering.history_score[move_from(move)][move_to(move)];
+    counter += counter < HISTORY_MAX;
 }
 
 void clear_history() { std::memset(ordering.history_score, 0, sizeof ordering.history_score); }

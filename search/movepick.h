@@ -38,7 +38,8 @@ void pick_next_move(int i);
 // list does not hold it.
 void boost_pv_move();
 // A beta cutoff by `move`: one that captures nothing becomes the ply's
-// killer and adds 1 to its history counter.
+// killer and adds 1 to its history counter, which stops some ten million
+// short of the most an int holds.
 void note_cutoff(Move move);
 // Empties the history counters, as every search starts.
 void clear_history();

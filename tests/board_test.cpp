@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <set>
@@ -20,6 +21,7 @@
 #include "board/perft.h"
 #include "board/position.h"
 #include "search/movepick.h"
+#include "search/pv.h"
 #include "tests/perft_table.h"
 #include "tests/position_state.h"
 
@@ -324,6 +326,28 @@ TEST_F(BoardMoveGen, EnPassantIsScoredLikeAQuietMove) {
         {"c4d3", 21, 0}, {"e4d3", 21, 900000},          // en passant, by history or killer
     });
     // clang-format on
+}
+
+TEST_F(BoardMoveGen, HistoryCounterStopsWhereThePvBonusStillFits) {
+    // A long analysis: a move's counter near its ceiling, cut off by twice more.
+    load("7k/8/8/8/8/8/8/K7 w - - 0 1");
+    generate_moves();
+    const Move step = find_move("a1a2");
+    int& counter = ordering.history_score[move_from(step)][move_to(step)];
+    counter = INT_MAX - PV_MOVE_BONUS - 1;
+    note_cutoff(step);
+    note_cutoff(step);
+    EXPECT_EQ(counter, INT_MAX - PV_MOVE_BONUS);
+    // As the PV move it is scored its counter and the bonus, without overflow.
+    ordering.killer_move[0] = 0;
+    pv_table[0][0] = step;
+    follow_pv = true;
+    generate_moves();
+    score_moves();
+    EXPECT_EQ(move_stack[ply_move_start[0]].move, step);
+    EXPECT_EQ(move_stack[ply_move_start[0]].score, INT_MAX);
+    clear_ordering();
+    clear_pv();
 }
 
 TEST_F(BoardMoveGen, KillerScoreOnlyForMovesOntoEmptySquares) {
