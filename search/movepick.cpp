@@ -63,11 +63,11 @@ void score_moves() {
 void pick_next_move(int i) {
     const int end = ply_move_end[ply];
     // The move picked before this one scored the most of all that remained
-    // then: no remaining move scores more, and the first that scores as
-    // much is the pick. No score is below 0, so after a pick of 0 every
-    // remaining move scores 0 and the pick is the first of them, in place.
-    int bound = i > ply_move_start[ply] ? move_stack[i - 1].score : INT_MAX;
-    if (bound == 0) return;
+    // then, and no score is below 0: after a pick of 0 every remaining move
+    // scores 0 and the pick is the first of them, in place. (Stopping the
+    // scan at a move that ties the last pick saves a few instructions but
+    // costs more in mispredicted branches than it saves.)
+    if (i > ply_move_start[ply] && move_stack[i - 1].score == 0) return;
     int best_score = -1;
     int chosen = i;
     for (int j = i; j < end; ++j) {
@@ -75,7 +75,6 @@ void pick_next_move(int i) {
         if (score > best_score) {
             best_score = score;
             chosen = j;
-            if (score == bound) break;
         }
     }
     std::swap(move_stack[i], move_stack[chosen]);
