@@ -22,13 +22,14 @@ import atexit
 import os
 import shutil
 import sys
-import tarfile
 import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SHARED = os.path.join(os.path.dirname(ROOT), "shared")
 SKIPPED = 77
+
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from python_chess import load_python_chess  # noqa: E402
 
 BOT_OPTIONS = {
     "Move Overhead": 100,
@@ -49,21 +50,6 @@ OPENINGS = [
     "d2d4 g8f6 c2c4 e7e6",
     "e2e4 e7e5 g1f3 b8c6 f1b5",
 ]
-
-
-def open_chess():
-    tools = os.path.join(SHARED, "tools")
-    tarballs = sorted(f for f in os.listdir(tools)
-                      if f.startswith("python-chess-") and f.endswith(".tar.gz")) \
-        if os.path.isdir(tools) else []
-    if not tarballs:
-        return False
-    folder = tempfile.mkdtemp(prefix="karvosel-python-chess.")
-    atexit.register(shutil.rmtree, folder, ignore_errors=True)
-    with tarfile.open(os.path.join(tools, tarballs[-1])) as archive:
-        archive.extractall(folder, **({"filter": "data"} if hasattr(tarfile, "data_filter") else {}))
-    sys.path.insert(0, os.path.join(folder, "python-chess"))
-    return True
 
 
 def play_game(chess, engines, opening, log):
@@ -109,7 +95,7 @@ def main():
     parser.add_argument("--engine", required=True)
     parser.add_argument("--games", type=int, default=2)
     args = parser.parse_args()
-    if not open_chess():
+    if load_python_chess() is None:
         print("python-chess not found in ../shared/tools: skipped")
         return SKIPPED
     import chess

@@ -28,16 +28,15 @@ there; --syzygy and --python-chess name them elsewhere.
 """
 
 import argparse
-import atexit
 import os
-import shutil
 import sys
-import tarfile
-import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SHARED = os.path.join(os.path.dirname(ROOT), "shared")
 SKIPPED = 77
+
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from python_chess import load_python_chess  # noqa: E402
 DEPTH = 6
 # A drawn position is held when the game is still drawn after this many moves.
 DRAW_MOVES = 60
@@ -83,25 +82,6 @@ SEARCH_ALONE_WRONG = [
 BEYOND_RULE = "NK6/8/8/8/7B/3k4/8/8 b - - 45 60"
 BEYOND_RULE_WIN = "K7/8/8/4k3/6B1/8/8/5N2 w - - 42 60"
 
-def open_chess(args):
-    """python-chess from its folder or tarball, or None."""
-    folder = args.python_chess
-    if folder is None:
-        tarballs = sorted(f for f in os.listdir(os.path.join(SHARED, "tools"))
-                          if f.startswith("python-chess-") and f.endswith(".tar.gz")) \
-            if os.path.isdir(os.path.join(SHARED, "tools")) else []
-        if not tarballs:
-            return None
-        folder = tempfile.mkdtemp(prefix="karvosel-python-chess.")
-        atexit.register(shutil.rmtree, folder, ignore_errors=True)
-        with tarfile.open(os.path.join(SHARED, "tools", tarballs[-1])) as archive:
-            archive.extractall(folder, **({"filter": "data"} if hasattr(tarfile, "data_filter") else {}))
-        folder = os.path.join(folder, "python-chess")
-    sys.path.insert(0, folder)
-    import chess  # noqa: F401
-    return folder
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--engine", required=True)
@@ -111,7 +91,7 @@ def main():
     if not os.path.isfile(os.path.join(args.syzygy, "KBNvK.rtbz")):
         print(f"skipped: no Syzygy tables in {args.syzygy}")
         return SKIPPED
-    if open_chess(args) is None:
+    if load_python_chess(args.python_chess) is None:
         print(f"skipped: no python-chess tarball in {SHARED}/tools")
         return SKIPPED
 

@@ -8,10 +8,14 @@ a sanitizer the program's own exit status reports what it found.
     thread_storm.py --engine build-tsan/protocol/uci/karvosel-uci [--rounds N]
 """
 import argparse
+import os
 import random
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tools"))
+from engine_pipe import EnginePipe  # noqa: E402
 
 POSITIONS = [
     "position startpos",
@@ -20,26 +24,6 @@ POSITIONS = [
     "position fen 8/8/4k3/8/2K5/8/3P4/8 w - - 0 1",
     "position fen k7/8/2K5/8/8/8/8/7R w - - 0 1",
 ]
-
-
-class Engine:
-    def __init__(self, command):
-        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        text=True, bufsize=1)
-
-    def send(self, line):
-        self.process.stdin.write(line + "\n")
-        self.process.stdin.flush()
-
-    def wait_for(self, prefix, timeout=60):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            line = self.process.stdout.readline()
-            if not line:
-                raise RuntimeError(f"the engine ended while {prefix!r} was awaited")
-            if line.startswith(prefix):
-                return line.strip()
-        raise RuntimeError(f"no {prefix!r} within {timeout} s")
 
 
 def check_best_move(line):
@@ -56,9 +40,9 @@ def main():
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args()
     rng = random.Random(args.seed)
-    engine = Engine([args.engine])
+    engine = EnginePipe([args.engine])
     engine.send("uci")
-    engine.wait_for("uciok")
+    engine.wait_for("uciok", timeout=60)
     for round_number in range(args.rounds):
         threads = rng.choice([2, 3, 4, 8])
         engine.send(f"setoption name Threads value {threads}")
@@ -87,7 +71,7 @@ def main():
             engine.send(f"go depth {rng.randint(1, 5)}")
         if rng.random() < 0.3:
             engine.send("isready")
-        check_best_move(engine.wait_for("bestmove"))
+        check_best_move(engine.wait_for("bestmove", timeout=60)[-1].strip())
         if rng.random() < 0.1:
             engine.send("ucinewgame")
     engine.send("setoption name Threads value 4")

@@ -6,7 +6,8 @@ searched to a fixed depth from a fresh table (ucinewgame), and once more for
 a fixed time; runs alternate between the counts, --runs times, so that the
 machine's load falls on all of them alike. Reported, as medians over the
 positions and runs, against one thread:
-  - nodes per second (from the fixed-time searches);
+  - nodes per second (the engine's own figure in the last info line of the
+    fixed-time searches: every thread's nodes over the time at that line);
   - time to reach the depth (the ratio one thread's time / N threads' time).
 
     tools/thread-scaling.py --engine build/protocol/uci/karvosel-uci \\
@@ -15,8 +16,9 @@ positions and runs, against one thread:
 import argparse
 import pathlib
 import statistics
-import subprocess
 import time
+
+from engine_pipe import EnginePipe
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
@@ -27,43 +29,27 @@ def bench_positions():
             yield line.split(" ; ")[0]
 
 
-class Engine:
+class Engine(EnginePipe):
     def __init__(self, command, threads, hash_mib):
-        self.process = subprocess.Popen([command], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        text=True, bufsize=1)
+        super().__init__([command])
         self.send(f"setoption name Threads value {threads}")
         self.send(f"setoption name Hash value {hash_mib}")
         self.send("isready")
-        self.until("readyok")
-
-    def send(self, line):
-        self.process.stdin.write(line + "\n")
-        self.process.stdin.flush()
-
-    def until(self, prefix):
-        last_info = None
-        while True:
-            line = self.process.stdout.readline()
-            if not line:
-                raise RuntimeError("the engine ended")
-            if line.startswith("info depth") and " nodes " in line:
-                last_info = line.split()
-            if line.startswith(prefix):
-                return last_info
+        self.wait_for("readyok")
 
     def search(self, fen, go):
+        """The seconds until bestmove, and the nodes per second of the last info line that
+        gives them (the engine's own count of every thread's nodes over its own time)."""
         self.send("ucinewgame")
         self.send(f"position fen {fen}")
         self.send("isready")
-        self.until("readyok")
+        self.wait_for("readyok")
         start = time.monotonic()
         self.send(go)
-        info = self.until("bestmove")
-        return time.monotonic() - start, int(info[info.index("nodes") + 1])
-
-    def quit(self):
-        self.send("quit")
-        self.process.wait()
+        lines = self.wait_for("bestmove")
+        seconds = time.monotonic() - start
+        info = [line.split() for line in lines if line.startswith("info depth") and " nps " in line][-1]
+        return seconds, int(info[info.index("nps") + 1])
 
 
 def main():
@@ -88,8 +74,8 @@ def main():
             for n in counts:
                 seconds, _ = engines[n].search(fen, f"go depth {args.depth}")
                 depth_time[n].setdefault(i, []).append(seconds)
-                seconds, nodes = engines[n].search(fen, f"go movetime {args.movetime}")
-                nps[n].append(nodes / seconds)
+                _, rate = engines[n].search(fen, f"go movetime {args.movetime}")
+                nps[n].append(rate)
     for engine in engines.values():
         engine.quit()
     print(f"{len(fens)} positions, {args.runs} runs, depth {args.depth}, movetime {args.movetime} ms")

@@ -34,6 +34,7 @@ import sys
 from collections import Counter
 
 import chess_rules
+from engine_pipe import EnginePipe
 from match import san
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -47,26 +48,13 @@ START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 # The openings.
 
 
-class Engine:
+class Engine(EnginePipe):
     """karvosel-uci over a pipe, for scoring candidate openings."""
 
     def __init__(self, path):
-        self.process = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        text=True, bufsize=1)
+        super().__init__([path])
         self.send("uci")
         self.wait_for("uciok")
-
-    def send(self, line):
-        self.process.stdin.write(line + "\n")
-        self.process.stdin.flush()
-
-    def wait_for(self, word):
-        lines = []
-        for line in self.process.stdout:
-            lines.append(line)
-            if line.split()[:1] == [word]:
-                return lines
-        raise SystemExit("the engine ended")
 
     def score(self, moves, nodes):
         """The score in centipawns for the side to move, None for a mate."""
@@ -79,10 +67,6 @@ class Engine:
                 kind, value = words[words.index("score") + 1:words.index("score") + 3]
                 score = int(value) if kind == "cp" else None
         return score
-
-    def close(self):
-        self.send("quit")
-        self.process.wait()
 
 
 def write_openings(path, count, plies, seed, engine_path, balance):
@@ -111,7 +95,7 @@ def write_openings(path, count, plies, seed, engine_path, balance):
             seen.add(pos.key())
             kept += 1
             out.write('[Event "opening %d"]\n[Result "*"]\n\n%s *\n\n' % (kept, " ".join(words)))
-    engine.close()
+    engine.quit()
 
 
 def play(args):
