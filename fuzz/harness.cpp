@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board/keys.h"
 #include "board/makemove.h"
 #include "board/position.h"
 #include "protocol/cecp/loop.h"
@@ -115,15 +114,8 @@ long harness_clock_readings() { return clock_readings; }
 
 void harness_check_position(const char* where) {
     static char message[160];
-    if (!position_is_consistent()) {
-        std::snprintf(message, sizeof message, "%s: the bookkeeping disagrees with the board",
-                      where);
-        harness_fail(message);
-    }
-    const std::uint32_t kept_key = position.position_key;
-    compute_position_key();
-    if (position.position_key != kept_key) {
-        std::snprintf(message, sizeof message, "%s: the key is not the key of the position", where);
+    if (const char* const fault = position_inconsistency()) {
+        std::snprintf(message, sizeof message, "%s: %s", where, fault);
         harness_fail(message);
     }
 }
