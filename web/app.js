@@ -742,6 +742,8 @@ async function newGame(fen = null, chess960 = null) {
   $("variant-name").hidden = !chess960;
   $("variant-name").textContent = !chess960 ? "" :
     chess960.number === null ? "Chess960" : `Chess960 #${chess960.number}`;
+  // The start position is new to a screen reader's user too.
+  if (chess960) announce(`New game: ${$("variant-name").textContent}.`);
   page.replaced = null;
   page.result = null;
   page.review = null;

@@ -271,6 +271,7 @@ test("Chess960 by number: the king stays and takes its rook by click, each reply
   const fen = "nrknbbqr/pppppppp/8/8/8/8/PPPPPPPP/NRKNBBQR w KQkq - 0 1";
   assert.equal(await page.evaluate(() => window.karvosel.fen()), fen);
   assert.equal(await page.locator("#variant-name").textContent(), "Chess960 #266");
+  assert.equal(await page.locator("#announce").textContent(), "New game: Chess960 #266.");
   const replyChecked = async (count) => {
     await waitForMoves(page, count);
     const played = await moves(page);
