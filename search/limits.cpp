@@ -50,9 +50,7 @@ bool another_iteration_allowed() {
 }
 
 // The node limits count every thread's nodes.
-static bool over_limit(long long limit) {
-    return limit > NO_NODE_LIMIT && nodes + helper_nodes() >= limit;
-}
+static bool over_limit(long long limit) { return limit > NO_NODE_LIMIT && search_nodes() >= limit; }
 
 void abandon_search_at_deadline() {
     // A helper leaves the clock, the limits and the input to the thread it helps.

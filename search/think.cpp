@@ -217,8 +217,8 @@ const SearchResult& think() {
         }
     }
     stop_helpers();
-    result.nodes = nodes + helper_nodes();
-    result.tablebase_hits = tablebase_hits() + helper_tablebase_hits();
+    result.nodes = search_nodes();
+    result.tablebase_hits = search_tablebase_hits();
     result.search_start_ms = search_clock.search_start_ms;
     result.pv = std::span<const Move>(pv_table[0], static_cast<std::size_t>(pv_length[0]));
     result.latest_root_move = pv_table[0][0];

@@ -175,8 +175,10 @@ void start_helpers(int count, std::span<const Move> root_moves, bool restricted)
 
 void stop_helpers() { pool().stop(); }
 
-long long helper_nodes() { return pool().sum(&HelperCounts::nodes); }
+long long search_nodes() { return nodes + pool().sum(&HelperCounts::nodes); }
 
-long long helper_tablebase_hits() { return pool().sum(&HelperCounts::tablebase_hits); }
+long long search_tablebase_hits() {
+    return tablebase_hits() + pool().sum(&HelperCounts::tablebase_hits);
+}
 
 void helper_clock_test() { pool().clock_test(); }

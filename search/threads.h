@@ -28,9 +28,11 @@ inline bool on_helper_thread() { return search_thread_index != 0; }
 void start_helpers(int count, std::span<const Move> root_moves, bool restricted);
 // Stops the running helpers and waits until each has ended its search.
 void stop_helpers();
-// What the helpers of the running or last search have counted so far.
-long long helper_nodes();
-long long helper_tablebase_hits();
+// Every thread's counts of the running or last search, for the thread that
+// called think: its own, and each helper's as of its last clock test (all of
+// it once the helpers have stopped).
+long long search_nodes();
+long long search_tablebase_hits();
 // A helper's clock test: publishes its counts, and ends its search once
 // stop_helpers asks.
 void helper_clock_test();

@@ -98,8 +98,8 @@ TEST_F(ThreadsTest, NodeLimitCountsEveryThread) {
         const SearchResult& result =
             search_with(threads, {.max_depth = MAX_PLY - 1, .node_limit = LIMIT});
         EXPECT_GE(result.nodes, LIMIT) << threads << " threads";
-        EXPECT_GT(helper_nodes(), 0) << threads << " threads";
-        EXPECT_EQ(result.nodes, nodes + helper_nodes()) << threads << " threads";
+        EXPECT_GT(search_nodes(), nodes) << threads << " threads";
+        EXPECT_EQ(result.nodes, search_nodes()) << threads << " threads";
         EXPECT_TRUE(is_legal_root_move(result.best_move));
     }
 }
