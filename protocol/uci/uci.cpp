@@ -26,6 +26,7 @@
 #include "search/report.h"
 #include "search/tablebase.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "search/wdl.h"
 #include "search/whole_line.h"
@@ -301,9 +302,18 @@ int fen_move_number(const std::string& fen) {
     return 1;
 }
 
+// How a `position` command was carried out.
+enum class PositionOutcome {
+    SET,      // whole
+    PARTIAL,  // up to an illegal move in its list, or to a full game record
+    REFUSED,  // not at all: the position is then unspecified
+};
+
 // Sets up the position a `position` command names; on a fault, says what is
-// wrong in `complaint` and returns false, the position then unspecified.
-bool set_up_position(const std::string& arguments, std::string* complaint) {
+// wrong in `complaint`. `carried_out` is the part of the arguments that was
+// carried out: all of them, or those before the move that could not be played.
+PositionOutcome set_up_position(const std::string& arguments, std::string* complaint,
+                                std::string* carried_out) {
     std::istringstream words(arguments);
     std::string word;
     words >> word;
@@ -315,42 +325,57 @@ bool set_up_position(const std::string& arguments, std::string* complaint) {
         while (words >> word && word != "moves") fen += (fen.empty() ? "" : " ") + word;
     } else {
         *complaint = "position: startpos or fen expected";
-        return false;
+        return PositionOutcome::REFUSED;
     }
     const SetupResult result =
         read_fen(fen.c_str(), true,
                  uci_options.chess960 ? CastlingField::CHESS960 : CastlingField::STANDARD);
     if (result != SetupResult::PLAYABLE) {
         *complaint = std::string(setup_complaint(result)) + ": " + fen;
-        return false;
+        return PositionOutcome::REFUSED;
     }
     ply = 0;
     record_rule_key();
     generate_moves();
     set_up = {.move_number = fen_move_number(fen), .side = position.side_to_move};
-    if (!words) return true;
+    *carried_out = arguments;
+    if (!words) return PositionOutcome::SET;
     if (word != "moves") {
         *complaint = "position: moves expected, not " + word;
-        return false;
+        return PositionOutcome::REFUSED;
     }
+    std::streamoff before_move = words.tellg();
     while (words >> word) {
         if (!play_move_text(word)) {
             *complaint =
                 (game_record_full() ? "game record full at move " : "illegal move ") + word;
-            return false;
+            *carried_out = arguments.substr(0, static_cast<std::size_t>(before_move));
+            return PositionOutcome::PARTIAL;
         }
+        before_move = words.tellg();
     }
-    return true;
+    return PositionOutcome::SET;
 }
 
+// A move list is played up to a move that cannot be played, as hosts expect:
+// the position then is the one where that move was to be made. A position
+// refused whole leaves the last one set up.
 void command_position(const std::string& arguments) {
     std::string complaint;
-    if (set_up_position(arguments, &complaint)) {
-        last_good_position = arguments;
-        return;
+    std::string carried_out;
+    switch (set_up_position(arguments, &complaint, &carried_out)) {
+        case PositionOutcome::SET:
+            last_good_position = carried_out;
+            return;
+        case PositionOutcome::PARTIAL:
+            last_good_position = carried_out;
+            send_info_string(complaint + "; the moves before it are played");
+            return;
+        case PositionOutcome::REFUSED:
+            send_info_string(complaint + "; the position stays as it was");
+            set_up_position(last_good_position, &complaint, &carried_out);
+            return;
     }
-    send_info_string(complaint + "; the position stays as it was");
-    set_up_position(last_good_position, &complaint);
 }
 
 // ---- go ----
@@ -555,6 +580,9 @@ std::string finish_go(const Choice& choice) {
     send_best_move(choice.move,
                    choice.move == 0 ? 0 : ponder_move(choice.move, choice.line.span()));
     record_move_sent(clock_ms());
+    // The helpers end their searches while the opponent thinks; nothing
+    // after this changes what they read before they have.
+    wait_for_helpers();
     return pending;
 }
 
