@@ -25,13 +25,17 @@ void start_search_clock() {
     search_clock.stop_time_ms = stop_time(now);
     search_clock.search_start_ms = now;
     search_clock.elapsed_ms = 0;
+    set_helpers_stop_time(search_clock.stop_time_ms);
     nodes = 0;
     seldepth = 0;
 }
 
 void measure_elapsed() { search_clock.elapsed_ms = clock_ms() - search_clock.search_start_ms; }
 
-void restart_deadline() { search_clock.stop_time_ms = stop_time(search_clock.search_start_ms); }
+void restart_deadline() {
+    search_clock.stop_time_ms = stop_time(search_clock.search_start_ms);
+    set_helpers_stop_time(search_clock.stop_time_ms);
+}
 
 bool another_iteration_allowed() {
     const PerSearchLimits& limits = search_limits.per_search;

@@ -250,6 +250,7 @@ void think_as_helper() {
 }
 
 void search_clear() {
+    wait_for_helpers();
     tt_clear();
     clear_ordering();
     clear_pv();

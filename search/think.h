@@ -50,17 +50,20 @@ struct SearchResult {
 
 // Searches the root position, whose moves stand in the list of ply 0. The
 // side to move's mate or stalemate at the root is reported. A search stopped
-// within its first iteration still leaves a legal move to play.
+// within its first iteration still leaves a legal move to play. Returns once
+// the calling thread's search has ended, with its helpers told to stop but
+// perhaps still ending theirs (wait_for_helpers, search/threads.h).
 const SearchResult& think();
 
-// A helper thread's part of a search (search/threads). First, while the
-// searching thread waits, the helper takes its root moves: `allowed`, the
+// A helper thread's part of a search (search/threads). First the helper
+// takes its root moves: `allowed`, the
 // only ones searched when `restricted`. Then the same iterations on the
 // position the searching thread handed it, silent, until stopped.
 void take_helper_root_moves(std::span<const Move> allowed, bool restricted);
 void think_as_helper();
 
-// The one reset of the search's state: the table's entries, the killers and
+// The one reset of the search's state, once any helper has ended its
+// search: the table's entries, the killers and
 // history, the last result, the PV table and the per-ply move lists. Both
 // programs call it at start-up, and the bench, the tests and the harnesses
 // before each fresh start; karvosel-uci calls it again on `ucinewgame`.

@@ -24,14 +24,15 @@ struct alignas(64) HelperCounts {
     std::atomic<long long> tablebase_hits{0};
 };
 
-// What the searching thread hands its helpers at the start of a search;
-// written before the wake-up and read by the helpers before they report
-// ready, so the mutex orders both.
+// The pool's own copy of what a search starts from: written by the
+// searching thread while no helper searches, read by each helper when it
+// wakes, so that the searching thread never waits for a helper to copy it.
 struct SearchStart {
-    const Position* position = nullptr;
+    Position position{};
     int game_ply = 0;
-    const UndoRecord* game_history = nullptr;
-    std::span<const Move> root_moves;
+    UndoRecord game_history[GAME_HISTORY_SIZE]{};
+    Move root_moves[MAX_ROOT_MOVES]{};
+    int root_move_count = 0;
     bool restricted = false;
 };
 
@@ -41,8 +42,10 @@ class HelperPool {
 
     bool resize(int helpers);
     int size() const { return static_cast<int>(threads_.size()); }
-    void start(int helpers, const SearchStart& start);
-    void stop();
+    void start(int helpers, std::span<const Move> root_moves, bool restricted);
+    void stop() { stopping_.store(true, std::memory_order_relaxed); }
+    void wait();
+    void set_stop_time(long long ms) { stop_time_.store(ms, std::memory_order_relaxed); }
     long long sum(std::atomic<long long> HelperCounts::*field) const;
     void clock_test();
 
@@ -58,15 +61,18 @@ class HelperPool {
     std::condition_variable done_;
     std::uint64_t generation_ = 0;  // one per search started
     int searching_ = 0;             // helpers of this search not yet ended
-    int not_ready_ = 0;             // helpers of this search that have not copied the start
     int active_ = 0;                // the helpers this search uses: 1 .. active_
     bool quit_ = false;
-    SearchStart start_;
+    std::unique_ptr<SearchStart> start_ = std::make_unique<SearchStart>();
     std::atomic<bool> stopping_{false};
+    // The clock reading at which the searching thread's time is up.
+    std::atomic<long long> stop_time_{NO_DEADLINE};
 };
 
 bool HelperPool::resize(int helpers) {
     if (!threads_.empty()) {
+        stop();
+        wait();
         {
             std::lock_guard lock(mutex_);
             quit_ = true;
@@ -88,25 +94,33 @@ bool HelperPool::resize(int helpers) {
     return true;
 }
 
-void HelperPool::start(int helpers, const SearchStart& start) {
+// Returns as soon as the helpers are woken: each copies the start when the
+// system runs it, however late that is.
+void HelperPool::start(int helpers, std::span<const Move> root_moves, bool restricted) {
     std::unique_lock lock(mutex_);
+    // The last search's helpers, told to stop when it ended, have read the
+    // start and may still read the limits: both stay until they are done.
+    done_.wait(lock, [this] { return searching_ == 0; });
     active_ = std::min(helpers, size());
     for (int i = 1; i <= active_; ++i) {
         counts_[i].nodes.store(0, std::memory_order_relaxed);
         counts_[i].tablebase_hits.store(0, std::memory_order_relaxed);
     }
     if (active_ == 0) return;
-    start_ = start;
+    SearchStart& start = *start_;
+    start.position = position;
+    start.game_ply = game_ply;
+    std::copy(game_history, game_history + game_ply, start.game_history);
+    start.root_move_count = static_cast<int>(std::min(root_moves.size(), std::size(start.root_moves)));
+    std::copy_n(root_moves.begin(), start.root_move_count, start.root_moves);
+    start.restricted = restricted;
     stopping_.store(false, std::memory_order_relaxed);
     searching_ = active_;
-    not_ready_ = active_;
     ++generation_;
     wake_.notify_all();
-    done_.wait(lock, [this] { return not_ready_ == 0; });
 }
 
-void HelperPool::stop() {
-    stopping_.store(true, std::memory_order_relaxed);
+void HelperPool::wait() {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return searching_ == 0; });
 }
@@ -123,8 +137,16 @@ void HelperPool::publish_counts() {
     mine.tablebase_hits.store(tablebase_hits(), std::memory_order_relaxed);
 }
 
+// On a machine with fewer cores than threads, the searching thread may wait
+// long for its turn to test its clock; any helper that runs past the time
+// ends the search for all, and the threads that stop free the cores for it.
 void HelperPool::clock_test() {
     publish_counts();
+    if (!stopping_.load(std::memory_order_relaxed) &&
+        clock_ms() >= stop_time_.load(std::memory_order_relaxed)) {
+        stop();
+        search_limits.stop_requested.store(true, std::memory_order_relaxed);
+    }
     if (stopping_.load(std::memory_order_relaxed)) throw SearchAbandoned{};
 }
 
@@ -136,15 +158,18 @@ void HelperPool::run(int index, std::uint64_t seen) {
         wake_.wait(lock, [&] { return quit_ || (generation_ != seen && index <= active_); });
         if (quit_) return;
         seen = generation_;
-        // The game and the position, as the searching thread has them.
-        position = *start_.position;
-        game_ply = start_.game_ply;
-        std::copy(start_.game_history, start_.game_history + game_ply, game_history);
-        take_helper_root_moves(start_.root_moves, start_.restricted);
-        if (--not_ready_ == 0) done_.notify_all();
         lock.unlock();
 
-        think_as_helper();
+        // A helper woken after its search has ended has nothing to do.
+        if (!stopping_.load(std::memory_order_relaxed)) {
+            const SearchStart& start = *start_;
+            position = start.position;
+            game_ply = start.game_ply;
+            std::copy(start.game_history, start.game_history + game_ply, game_history);
+            take_helper_root_moves({start.root_moves, static_cast<std::size_t>(start.root_move_count)},
+                                   start.restricted);
+            think_as_helper();
+        }
 
         publish_counts();
         lock.lock();
@@ -170,10 +195,14 @@ bool set_search_threads(int count) {
 int search_threads() { return pool().size() + 1; }
 
 void start_helpers(int count, std::span<const Move> root_moves, bool restricted) {
-    pool().start(count - 1, {&position, game_ply, game_history, root_moves, restricted});
+    pool().start(count - 1, root_moves, restricted);
 }
 
 void stop_helpers() { pool().stop(); }
+
+void wait_for_helpers() { pool().wait(); }
+
+void set_helpers_stop_time(long long ms) { pool().set_stop_time(ms); }
 
 long long search_nodes() { return nodes + pool().sum(&HelperCounts::nodes); }
 

@@ -1,11 +1,13 @@
 #include "search/tt.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 #ifndef __EMSCRIPTEN__
 #include <thread>
+#include <vector>
 #endif
 
 #include "board/checks.h"
@@ -23,11 +25,8 @@ std::uint8_t tt_generation = 1;
 
 // Whether a search may have written entries since the table was allocated
 // or last emptied. Only searches write, each after tt_new_search; until
-// then calloc's table is all zero and emptying it costs nothing.
+// then the table is all zero and emptying it costs nothing.
 bool tt_written = false;
-
-// A table this large is emptied by replacing it (see tt_clear).
-constexpr std::size_t REPLACE_RATHER_THAN_ZERO_BYTES = std::size_t{64} << 20;
 
 // Whole-word relaxed atomic accesses (the compilers' builtins: not every
 // standard library this builds with has std::atomic_ref).
@@ -63,14 +62,55 @@ void tt_set_size(int n) {
 
 namespace {
 
+// A table smaller than this is zeroed by the calling thread alone.
+constexpr std::size_t ZERO_ON_ONE_THREAD_BYTES = std::size_t{16} << 20;
+// The most threads that share the zeroing of a large table.
+constexpr unsigned MAX_ZEROING_THREADS = 64;
+
+// Writes zeros over the whole table, split over the machine's cores. This
+// is also what hands a new table its memory: the system provides a page
+// only when it is first written, and zeroing it then is far slower than
+// zeroing it again. Done here, at an allocation or a clear (before the
+// front end's ready answer), the cost never falls inside a timed search.
+void zero_table(TTEntry* table, std::uint32_t entries) {
+    const std::size_t bytes = static_cast<std::size_t>(entries) * sizeof(TTEntry);
+    unsigned workers = 1;
+#ifndef __EMSCRIPTEN__
+    if (bytes >= ZERO_ON_ONE_THREAD_BYTES)
+        workers = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_ZEROING_THREADS);
+#endif
+    char* const start = reinterpret_cast<char*>(table);
+    const std::size_t share = bytes / workers;
+    auto zero_share = [&](unsigned k) {
+        const std::size_t begin = share * k;
+        const std::size_t end = k + 1 == workers ? bytes : begin + share;
+        std::memset(start + begin, 0, end - begin);
+    };
+#ifndef __EMSCRIPTEN__
+    std::vector<std::thread> threads;
+    for (unsigned k = 1; k < workers; ++k) {
+        try {
+            threads.emplace_back(zero_share, k);
+        } catch (const std::system_error&) {
+            zero_share(k);  // no thread to be had: this one does that share too
+        }
+    }
+#endif
+    zero_share(0);
+#ifndef __EMSCRIPTEN__
+    for (std::thread& thread : threads) thread.join();
+#endif
+}
+
 // Probes land anywhere in the table: in large pages, where the system offers
-// them, far fewer of them miss the address cache than in small ones. The
-// table stays calloc's, zeroed only as its pages are first touched.
+// them, far fewer of them miss the address cache than in small ones.
 TTEntry* allocate_zeroed_table(std::uint32_t entries) {
-    void* const memory = std::calloc(entries, sizeof(TTEntry));
-    if (memory != nullptr)
-        platform_advise_large_pages(memory, std::size_t{entries} * sizeof(TTEntry));
-    return static_cast<TTEntry*>(memory);
+    void* const memory = std::malloc(std::size_t{entries} * sizeof(TTEntry));
+    if (memory == nullptr) return nullptr;
+    platform_advise_large_pages(memory, std::size_t{entries} * sizeof(TTEntry));
+    TTEntry* const table = static_cast<TTEntry*>(memory);
+    zero_table(table, entries);
+    return table;
 }
 
 }  // namespace
@@ -92,29 +132,10 @@ int tt_exponent_for_mib(long long mib) {
     return n;
 }
 
-// A large table is not zeroed but replaced by a fresh calloc, whose pages
-// the system zeroes as the search first touches them, and the old one is
-// released on a thread of its own: zeroing gigabytes would hold up the next
-// `go` by seconds, and its clock with it.
 void tt_clear() {
     if (tt_table == nullptr || !tt_written) return;
     tt_written = false;
-    const std::size_t bytes = static_cast<std::size_t>(tt_entries) * sizeof(TTEntry);
-#ifndef __EMSCRIPTEN__
-    if (bytes >= REPLACE_RATHER_THAN_ZERO_BYTES) {
-        if (TTEntry* const fresh = allocate_zeroed_table(tt_entries)) {
-            TTEntry* const old = tt_table;
-            tt_table = fresh;
-            try {
-                std::thread([old] { std::free(old); }).detach();
-            } catch (const std::system_error&) {
-                std::free(old);
-            }
-            return;
-        }
-    }
-#endif
-    std::memset(tt_table, 0, bytes);
+    zero_table(tt_table, tt_entries);
 }
 
 void tt_new_search() {

@@ -47,13 +47,16 @@ struct TTSize {
     std::uint32_t entries;
     unsigned long long bytes;
 };
-// Releases any table and allocates tt_entries zero entries.
+// Releases any table and allocates tt_entries zero entries, every page of
+// them written now (on all the machine's cores for a large table), so that
+// no search pays for the system's first touch of its memory.
 TTSize tt_allocate();
 void tt_release();
 // The exponent n of the largest table of 2^n entries that fits in `mib`
 // mebibytes, at most TT_MAX_EXPONENT; 0 (no table) when not even 2^1 fit.
 int tt_exponent_for_mib(long long mib);
-// Empties the table, as a new allocation would.
+// Empties the table, as a new allocation would, on all the machine's cores
+// for a large table; a table no search has written since is left as it is.
 void tt_clear();
 // Starts a new search's generation of entries.
 void tt_new_search();

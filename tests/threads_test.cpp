@@ -35,8 +35,10 @@ class ThreadsTest : public ::testing::Test {
     }
 };
 
-// A fresh start on `fen`: the table emptied, the root's moves generated.
+// A fresh start on `fen`: the table emptied, the root's moves generated,
+// once the last search's helpers, which write the table, have ended.
 void load_cleared(const char* fen) {
+    wait_for_helpers();
     ASSERT_TRUE(load_fen(fen)) << fen;
     tt_set_size(TT_DEFAULT_EXPONENT);
     tt_allocate();
@@ -47,6 +49,7 @@ void load_cleared(const char* fen) {
 
 // Searches the current position with `threads` threads, silent.
 const SearchResult& search_with(int threads, PerSearchLimits limits) {
+    wait_for_helpers();
     EXPECT_TRUE(set_search_threads(threads));
     limits.report_iterations = false;
     limits.threads = threads;
@@ -90,7 +93,8 @@ TEST_F(ThreadsTest, OneThreadAfterSeveralSearchesAsBefore) {
 }
 
 // The node limit counts every thread's nodes, each helper's as of its last
-// clock test; the result's count is the caller's and the helpers' final ones.
+// clock test; so does the result's count, which the helpers' last nodes,
+// counted once they have ended, can only raise.
 TEST_F(ThreadsTest, NodeLimitCountsEveryThread) {
     constexpr long long LIMIT = 300000;
     for (const int threads : {2, 4}) {
@@ -99,7 +103,8 @@ TEST_F(ThreadsTest, NodeLimitCountsEveryThread) {
             search_with(threads, {.max_depth = MAX_PLY - 1, .node_limit = LIMIT});
         EXPECT_GE(result.nodes, LIMIT) << threads << " threads";
         EXPECT_GT(search_nodes(), nodes) << threads << " threads";
-        EXPECT_EQ(result.nodes, search_nodes()) << threads << " threads";
+        wait_for_helpers();
+        EXPECT_GE(search_nodes(), result.nodes) << threads << " threads";
         EXPECT_TRUE(is_legal_root_move(result.best_move));
     }
 }

@@ -187,8 +187,8 @@ TEST_F(TTTable, AllocatingAgainEmptiesTheTable) {
     EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), std::nullopt);
 }
 
-// Emptying a table that a search wrote: a small one is zeroed, a large one
-// replaced by fresh memory; both then answer nothing and take stores again.
+// Emptying a table that a search wrote: a small one is zeroed by one thread,
+// a large one on every core; both then answer nothing and take stores again.
 TEST_F(TTTable, ClearingEmptiesSmallAndLargeTables) {
     constexpr std::uint32_t LAST_ENTRY_KEY = 0xFFFFFFFFu;
     for (const int n : {10, 23}) {
