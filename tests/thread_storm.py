@@ -80,8 +80,8 @@ def main():
     time.sleep(0.05)
     engine.send("quit")
     try:
-        rest, _ = engine.process.communicate(timeout=60)
-        status = engine.process.returncode
+        engine.process.stdin.close()
+        status = engine.process.wait(timeout=60)
     except subprocess.TimeoutExpired:
         engine.process.kill()
         print("the engine did not end at quit", file=sys.stderr)

@@ -20,11 +20,12 @@ TEXT keeps the settings whose label holds TEXT.
 import argparse
 import multiprocessing
 import os
-import queue
 import subprocess
 import sys
-import threading
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from engine_pipe import EnginePipe  # noqa: E402
 
 POSITION = "position startpos moves e2e4 c7c5 g1f3"
 
@@ -50,46 +51,6 @@ CLOCK_GAMES = [
 MOVES_PER_SIDE = 10
 
 
-class Engine:
-    """An engine over a pipe whose answers are awaited with a real time-out."""
-
-    def __init__(self, command):
-        self.process = subprocess.Popen([command], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.DEVNULL, text=True, bufsize=1)
-        self.lines = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            self.lines.put(line)
-        self.lines.put(None)
-
-    def send(self, line):
-        self.process.stdin.write(line + "\n")
-        self.process.stdin.flush()
-
-    def wait_for(self, prefix, timeout):
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                line = self.lines.get(timeout=max(0.0, deadline - time.monotonic()))
-            except queue.Empty:
-                raise TimeoutError(f"no {prefix} in {timeout} s") from None
-            if line is None:
-                raise RuntimeError("the engine ended")
-            if line.startswith(prefix):
-                return line
-
-    def quit(self):
-        try:
-            self.send("quit")
-            self.process.wait(timeout=10)
-        except (OSError, subprocess.TimeoutExpired):
-            pass
-        self.process.kill()
-        self.process.wait()
-
-
 def spin(_):
     """A busy core: arithmetic until killed."""
     x = 0
@@ -99,7 +60,7 @@ def spin(_):
 
 def start_engine(command, hash_mib, threads):
     """An engine with the options set and `isready` answered; the time that took."""
-    engine = Engine(command)
+    engine = EnginePipe([command], stderr=subprocess.DEVNULL)
     engine.send("uci")
     engine.wait_for("uciok", timeout=30)
     engine.send(f"setoption name Hash value {hash_mib}")
@@ -114,7 +75,7 @@ def timed_go(engine, go, timeout=30):
     """The seconds from `go` to `bestmove`, and the move."""
     start = time.monotonic()
     engine.send(go)
-    line = engine.wait_for("bestmove", timeout=timeout)
+    line = engine.wait_for("bestmove", timeout=timeout)[-1]
     return time.monotonic() - start, line.split()[1]
 
 
@@ -133,7 +94,7 @@ def movetime_figure(command, hash_mib, threads, movetime, new_game_first):
         took, _ = timed_go(engine, f"go movetime {movetime}")
         return took, ready
     finally:
-        engine.quit()
+        engine.quit(timeout=10)
 
 
 def clock_game(command, hash_mib, threads, base, increment):
@@ -160,7 +121,7 @@ def clock_game(command, hash_mib, threads, base, increment):
             moves.append(move)
         return worst_text, min(clocks)
     finally:
-        engine.quit()
+        engine.quit(timeout=10)
 
 
 def main():
