@@ -11,6 +11,7 @@
 #include "board/position.h"
 #include "search/limits.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 static std::vector<BenchPosition> read_positions(std::istream& in) {
@@ -39,21 +40,27 @@ bool bench_read_positions(const char* path, std::vector<BenchPosition>* position
     return true;
 }
 
-// Searches the loaded position to `depth` from a cleared state: no game
-// record, no killers or history, an empty table.
-static const SearchResult& search_from_cleared_state(int depth) {
+// Searches the loaded position from a cleared state: no game record, no
+// killers or history, an empty table.
+static const SearchResult& search_from_cleared_state(const BenchSettings& settings) {
     search_clear();
     ply = 0;
     generate_moves();
-    search_limits.per_search = {.max_depth = depth};
+    search_limits.per_search = {.max_depth = settings.depth, .threads = settings.threads};
     return think();
 }
 
-BenchRun bench_run(const std::vector<BenchPosition>& positions, int depth) {
+BenchRun bench_run(const std::vector<BenchPosition>& positions, const BenchSettings& settings) {
     BenchRun run;
-    tt_set_size(TT_DEFAULT_EXPONENT);
+    tt_set_size(settings.tt_exponent);
     if (tt_allocate().entries == 0) {
         run.failure = "no transposition table";
+        return run;
+    }
+    if (!set_search_threads(settings.threads)) {
+        run.failure = "only " + std::to_string(search_threads()) + " threads could be started";
+        set_search_threads(1);
+        tt_release();
         return run;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -62,12 +69,14 @@ BenchRun bench_run(const std::vector<BenchPosition>& positions, int depth) {
             run.failure = "cannot read position " + std::to_string(i + 1) + ": " + positions[i].fen;
             break;
         }
-        const SearchResult& result = search_from_cleared_state(depth);
+        const SearchResult& result = search_from_cleared_state(settings);
         run.searches.push_back({result.completed_depth, result.nodes, result.best_move});
         run.total_nodes += result.nodes;
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.nodes_per_second = run.seconds > 0 ? std::llround(run.total_nodes / run.seconds) : 0;
+    wait_for_helpers();
+    set_search_threads(1);
     tt_release();
     return run;
 }

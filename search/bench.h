@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/types.h"
+#include "search/tt.h"
 
 constexpr int BENCH_DEFAULT_DEPTH = 7;
 
@@ -41,6 +42,13 @@ struct BenchRun {
     std::string failure;
 };
 
-// Searches each of `positions` to `depth` (1 <= depth < MAX_PLY) from a
-// cleared state, with a table of the default size that is released after.
-BenchRun bench_run(const std::vector<BenchPosition>& positions, int depth);
+// How the bench searches: the signature's settings by default.
+struct BenchSettings {
+    int depth = BENCH_DEFAULT_DEPTH;        // 1 <= depth < MAX_PLY
+    int tt_exponent = TT_DEFAULT_EXPONENT;  // a table of 2^tt_exponent entries
+    int threads = 1;                        // search threads (search/threads.h)
+};
+
+// Searches each of `positions` to the settings' depth from a cleared state,
+// with a table of their size that is released after.
+BenchRun bench_run(const std::vector<BenchPosition>& positions, const BenchSettings& settings);

@@ -111,7 +111,8 @@ void HelperPool::start(int helpers, std::span<const Move> root_moves, bool restr
     start.position = position;
     start.game_ply = game_ply;
     std::copy(game_history, game_history + game_ply, start.game_history);
-    start.root_move_count = static_cast<int>(std::min(root_moves.size(), std::size(start.root_moves)));
+    start.root_move_count =
+        static_cast<int>(std::min(root_moves.size(), std::size(start.root_moves)));
     std::copy_n(root_moves.begin(), start.root_move_count, start.root_moves);
     start.restricted = restricted;
     stopping_.store(false, std::memory_order_relaxed);
@@ -166,8 +167,9 @@ void HelperPool::run(int index, std::uint64_t seen) {
             position = start.position;
             game_ply = start.game_ply;
             std::copy(start.game_history, start.game_history + game_ply, game_history);
-            take_helper_root_moves({start.root_moves, static_cast<std::size_t>(start.root_move_count)},
-                                   start.restricted);
+            take_helper_root_moves(
+                {start.root_moves, static_cast<std::size_t>(start.root_move_count)},
+                start.restricted);
             think_as_helper();
         }
 

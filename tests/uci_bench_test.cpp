@@ -1,7 +1,8 @@
-// `karvosel-uci bench [DEPTH]` as a distributed testing worker runs it: the
-// total of `karvosel-bench DEPTH` as its one line of output, "N nodes M nps",
-// without reading its input; and for arguments it does not take, a usage
-// line on standard error alone and exit status 2.
+// `karvosel-uci bench [HASH [THREADS [DEPTH [FENFILE]]]]` as a distributed
+// testing worker runs it: the total of `karvosel-bench DEPTH` as its one
+// line of output, "N nodes M nps", without reading its input; and for
+// arguments it does not take, a usage on standard error alone and exit
+// status 2.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -15,7 +16,10 @@ namespace {
 
 using namespace engine_test;
 
-constexpr const char* USAGE = "usage: karvosel-uci bench [DEPTH]   (1 <= DEPTH < 32, default 7)\n";
+constexpr const char* USAGE =
+    "usage: karvosel-uci bench [HASH [THREADS [DEPTH [FENFILE]]]]\n"
+    "  HASH MiB 1 to 12288 (default 12), THREADS 1 to 1024 (default 1),\n"
+    "  DEPTH 1 to 31 (default 7), FENFILE a file of positions or default\n";
 
 enum class Stream { output, error };
 
@@ -45,15 +49,18 @@ std::ostream& operator<<(std::ostream& out, const BadArgumentsCase& c) { return 
 const BadArgumentsCase bad_arguments_cases[] = {
     {"not a number", {"x"}},
     {"empty word", {""}},
-    {"depth 0", {"0"}},
-    {"depth MAX_PLY", {"32"}},
+    {"hash 0", {"0"}},
+    {"hash above the largest", {"12289"}},
+    {"threads 0", {"12", "0"}},
+    {"threads above the most", {"12", "1025"}},
+    {"depth 0", {"12", "1", "0"}},
+    {"depth MAX_PLY", {"12", "1", "32"}},
     {"negative", {"-1"}},
     {"plus sign", {"+2"}},
     {"leading blank", {" 2"}},
-    {"trailing letter", {"2x"}},
+    {"trailing letter", {"12", "1", "2x"}},
     {"beyond long", {"99999999999999999999"}},
-    {"extra number", {"2", "3"}},
-    {"extra word", {"2", "x"}},
+    {"extra word", {"12", "1", "2", "default", "x"}},
 };
 
 class UciBenchBadArguments : public testing::TestWithParam<BadArgumentsCase> {};
@@ -83,13 +90,34 @@ class UciBench : public testing::TestWithParam<int> {};
 TEST_P(UciBench, PrintsTheTotalOfKarvoselBenchAsItsOnlyLine) {
     const int depth = GetParam();
     // Input the bench must leave unread: the UCI loop would answer it.
-    const EngineRun run = uci_bench({std::to_string(depth)}, Stream::output, "uci\nisready\n");
+    const EngineRun run =
+        uci_bench({"12", "1", std::to_string(depth)}, Stream::output, "uci\nisready\n");
     ASSERT_EQ(run.failure, "");
     EXPECT_EQ(describe_status(run.status), "exit status 0");
     std::smatch line;
     ASSERT_TRUE(std::regex_match(run.output, line, std::regex("([0-9]+) nodes ([0-9]+) nps\n")))
         << visible(run.output);
     EXPECT_EQ(std::stoll(line[1]), bench_total(depth));
+}
+
+// A file of positions in place of the built-in ones, and a file that cannot
+// be read; the bench with two threads still counts and ends.
+TEST(UciBenchArguments, AFileOfPositionsAndThreads) {
+    const fs::path file = fs::temp_directory_path() / "karvosel-bench-positions.txt";
+    std::ofstream(file) << "# two positions\n"
+                           "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 ; start\n\n"
+                           "4k3/8/8/8/8/8/8/4K2R w K - 0 1\n";
+    const EngineRun run = uci_bench({"16", "1", "3", file.string()}, Stream::output);
+    EXPECT_EQ(describe_status(run.status), "exit status 0");
+    EXPECT_TRUE(std::regex_match(run.output, std::regex("[0-9]+ nodes [0-9]+ nps\n")))
+        << visible(run.output);
+    const EngineRun missing = uci_bench({"16", "1", "3", file.string() + ".none"}, Stream::error);
+    EXPECT_EQ(describe_status(missing.status), "exit status 2");
+    EXPECT_EQ(missing.output, "cannot read " + file.string() + ".none\n");
+    fs::remove(file);
+    const EngineRun threads = uci_bench({"12", "2", "4"}, Stream::output);
+    EXPECT_EQ(describe_status(threads.status), "exit status 0");
+    EXPECT_TRUE(std::regex_match(threads.output, std::regex("[0-9]+ nodes [0-9]+ nps\n")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, UciBench, testing::Values(1, 2),

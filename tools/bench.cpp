@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const BenchRun run = bench_run(positions, static_cast<int>(depth));
+    const BenchRun run = bench_run(positions, {.depth = static_cast<int>(depth)});
     for (std::size_t i = 0; i < run.searches.size(); ++i) {
         const BenchSearch& search = run.searches[i];
         std::printf("%2zu  %-32s depth %2d  nodes %10lld  move ", i + 1, positions[i].label.c_str(),

@@ -86,6 +86,8 @@ constexpr Option options[] = {
      [](long long on) { uci_options.limit_strength = on != 0; }},
     {"UCI_Elo", OptionType::SPIN, ELO_MAX, ELO_MIN, ELO_MAX, true,
      [](long long elo) { uci_options.elo = static_cast<int>(elo); }},
+    {"Skill Level", OptionType::SPIN, SKILL_LEVEL_MAX, 0, SKILL_LEVEL_MAX, false,
+     [](long long skill) { uci_options.skill_level = static_cast<int>(skill); }},
     {"SyzygyPath", OptionType::STRING, 0, 0, 0, false, nullptr, SYZYGY_PATH_DEFAULT,
      set_syzygy_path},
     {"SyzygyProbeDepth", OptionType::SPIN, 1, 1, SYZYGY_PROBE_DEPTH_MAX, false,
@@ -98,6 +100,11 @@ constexpr Option options[] = {
      [](long long on) { uci_options.chess960 = on != 0; }},
     {"UCI_ShowWDL", OptionType::CHECK, 0, 0, 1, false,
      [](long long on) { uci_options.show_wdl = on != 0; }},
+    {"UCI_AnalyseMode", OptionType::CHECK, 0, 0, 1, false,
+     [](long long on) { uci_options.analyse_mode = on != 0; }},
+    // Tournament managers name the opponent; the engine plays everyone alike.
+    {"UCI_Opponent", OptionType::STRING, 0, 0, 0, false, nullptr, OPPONENT_DEFAULT,
+     [](const std::string&) {}},
 };
 
 std::string lower_case(std::string text) {
@@ -109,15 +116,6 @@ std::string trimmed(const std::string& text) {
     const std::size_t start = text.find_first_not_of(" \t");
     if (start == std::string::npos) return "";
     return text.substr(start, text.find_last_not_of(" \t") - start + 1);
-}
-
-// A decimal integer, the whole text; beyond the range of long long it is refused.
-bool read_integer(const std::string& text, long long* value) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    *value = std::strtoll(text.c_str(), &end, 10);
-    return *end == '\0' && errno != ERANGE;
 }
 
 void set_option(const Option& option, const std::string& value) {
@@ -162,6 +160,22 @@ void set_option(const Option& option, const std::string& value) {
 }
 
 }  // namespace
+
+bool read_integer(const std::string& text, long long* value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    *value = std::strtoll(text.c_str(), &end, 10);
+    return *end == '\0' && errno != ERANGE;
+}
+
+std::optional<int> playing_elo() {
+    if (uci_options.analyse_mode) return std::nullopt;
+    if (uci_options.limit_strength) return uci_options.elo;
+    if (uci_options.skill_level < SKILL_LEVEL_MAX)
+        return elo_of_skill_level(uci_options.skill_level, SKILL_LEVEL_MAX);
+    return std::nullopt;
+}
 
 void reset_options(long long hash_mib) {
     uci_options = UciOptions{};

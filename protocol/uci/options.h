@@ -2,6 +2,7 @@
 // `setoption` sets, and the values in force.
 #pragma once
 
+#include <optional>
 #include <string>
 
 // The Hash option, in mebibytes: its default gives the other front end's
@@ -14,12 +15,17 @@ constexpr int MOVE_OVERHEAD_MAX_MS = 5000;
 // SyzygyPath's default: no tables.
 constexpr const char* SYZYGY_PATH_DEFAULT = "<empty>";
 constexpr int SYZYGY_PROBE_DEPTH_MAX = 100;
+// UCI_Opponent's default: no one named.
+constexpr const char* OPPONENT_DEFAULT = "<empty>";
 // Threads: the browser's build has no threads to start.
 #ifdef __EMSCRIPTEN__
 constexpr int THREADS_MAX = 1;
 #else
 constexpr int THREADS_MAX = 1024;
 #endif
+
+// Skill Level: 0 the weakest level, SKILL_LEVEL_MAX full strength.
+constexpr int SKILL_LEVEL_MAX = 20;
 
 struct UciOptions {
     int move_overhead_ms = MOVE_OVERHEAD_DEFAULT_MS;
@@ -28,6 +34,9 @@ struct UciOptions {
     int threads = 1;  // the threads a search uses, at most uci_threads_ceiling
     bool limit_strength = false;
     int elo = 0;  // set from the option table's default
+    int skill_level = SKILL_LEVEL_MAX;
+    // A host analysing rather than playing: no strength limit then.
+    bool analyse_mode = false;
     // Chess960: FEN castling fields as Shredder-FEN or X-FEN, castling written
     // as the king taking its own rook.
     bool chess960 = false;
@@ -42,6 +51,15 @@ extern long long uci_hash_ceiling_mib;
 // Searches use no more threads than this whatever Threads says: harnesses
 // whose output must repeat (the fuzzer) set 1.
 extern int uci_threads_ceiling;
+
+// A decimal integer, the whole text (a sign allowed); beyond the range of
+// long long it is refused. Option values and `go perft` read numbers so.
+bool read_integer(const std::string& text, long long* value);
+
+// The rating of the level the engine plays at, or nothing at full strength:
+// UCI_Elo while UCI_LimitStrength is on, else Skill Level's below its
+// maximum; never while the host analyses (UCI_AnalyseMode).
+std::optional<int> playing_elo();
 
 // Every option at its default, and a table of `hash_mib`.
 void reset_options(long long hash_mib);

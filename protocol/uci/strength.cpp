@@ -47,6 +47,10 @@ StrengthLevel strength_level(int elo) {
     return {lower->depth, nodes, lower->lines, lower->margin_cp};
 }
 
+int elo_of_skill_level(int skill, int top) {
+    return ELO_MIN + (ELO_MAX - ELO_MIN) * std::clamp(skill, 0, top) / top;
+}
+
 void reset_strength_draws(std::uint64_t seed) { draw_state = seed == 0 ? 1 : seed; }
 
 int draw_move(const int* scores, int count, int margin_cp) {

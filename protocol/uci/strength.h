@@ -21,6 +21,9 @@ struct StrengthLevel {
 
 // The level for `elo`, which lies in ELO_MIN .. ELO_MAX.
 StrengthLevel strength_level(int elo);
+// The rating of Skill Level `skill` (0 .. `top`, `top` excluded): the levels'
+// range in equal steps, 0 at ELO_MIN.
+int elo_of_skill_level(int skill, int top);
 
 // The draws of one game: the same seed replays the same choices.
 void reset_strength_draws(std::uint64_t seed);

@@ -11,6 +11,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/notation.h"
+#include "board/perft.h"
 #include "board/position.h"
 #include "eval/material.h"
 #include "protocol/common/game.h"
@@ -418,10 +419,10 @@ PerSearchLimits limits_of(const GoLimits& go) {
         // With one move to play, a search that only `stop` ends deepens all the same.
         .single_move_ends_search = !searches_until_stopped(go),
         // The strength levels were measured on one thread.
-        .threads = uci_options.limit_strength ? 1 : uci_options.threads};
+        .threads = playing_elo() ? 1 : uci_options.threads};
     add_search_moves(go.search_moves, &limits);
-    if (uci_options.limit_strength) {
-        const StrengthLevel level = strength_level(uci_options.elo);
+    if (const std::optional<int> elo = playing_elo()) {
+        const StrengthLevel level = strength_level(*elo);
         if (limits.node_limit == NO_NODE_LIMIT || level.nodes < limits.node_limit)
             limits.node_limit = level.nodes;
         limits.max_depth = std::min(limits.max_depth, level.depth);
@@ -496,11 +497,11 @@ Move chosen_move(const SearchResult& result, std::span<const Move>* line) {
         *line = result.pv;
         return result.cut_short_move;
     }
-    if (uci_options.limit_strength && result.line_count > 1) {
+    const std::optional<int> elo = playing_elo();
+    if (elo && result.line_count > 1) {
         int scores[MAX_MULTIPV];
         for (int i = 0; i < result.line_count; ++i) scores[i] = result.lines[i].score;
-        const int k =
-            draw_move(scores, result.line_count, strength_level(uci_options.elo).margin_cp);
+        const int k = draw_move(scores, result.line_count, strength_level(*elo).margin_cp);
         if (k > 0) {
             *line = std::span<const Move>(&result.lines[k].move, 1);
             return result.lines[k].move;
@@ -586,8 +587,46 @@ std::string finish_go(const Choice& choice) {
     return pending;
 }
 
+// go perft DEPTH: the leaf count of the legal move tree DEPTH plies deep,
+// after each root move and in all, as engines print it for debugging. It
+// reads no input until it has counted.
+void command_perft(const std::string& arguments) {
+    std::istringstream words(arguments);
+    std::string word;
+    std::string extra;
+    long long depth = 0;
+    if (!(words >> word) || !read_integer(word, &depth) || depth < 1 || depth >= MAX_PLY ||
+        words >> extra) {
+        send_info_string("go perft: a depth from 1 to " + std::to_string(MAX_PLY - 1) +
+                         " must follow");
+        return;
+    }
+    ply = 0;
+    generate_moves();
+    long long total = 0;
+    for (int i = ply_move_start[0]; i < ply_move_end[0]; ++i) {
+        const Move move = move_stack[i].move;
+        if (!make_move(move)) continue;
+        const long long count = perft(static_cast<int>(depth) - 1);
+        take_back();
+        total += count;
+        send(move_text(move) + ": " + std::to_string(count));
+    }
+    send("");
+    send("Nodes searched: " + std::to_string(total));
+    ply = 0;
+    generate_moves();
+}
+
 // Returns the line that a search until `stop` ended on, if it needs handling.
 std::string command_go(const std::string& arguments) {
+    std::string word;
+    std::string rest;
+    split_command(arguments, &word, &rest);
+    if (word == "perft") {
+        command_perft(rest);
+        return "";
+    }
     prepare_search(read_go(arguments));
     return finish_go(search_and_choose());
 }

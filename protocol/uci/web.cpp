@@ -175,7 +175,7 @@ EMSCRIPTEN_KEEPALIVE void karvosel_bench(int depth) {
     // Quiet, as `karvosel-uci bench` is: no info lines, no input to poll.
     search_reporter = {};
     search_limits.poll = nullptr;
-    const BenchRun run = bench_run(bench_built_in_positions(), depth);
+    const BenchRun run = bench_run(bench_built_in_positions(), {.depth = depth});
     if (!run.failure.empty())
         std::printf("%s\n", run.failure.c_str());
     else
