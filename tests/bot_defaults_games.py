@@ -12,8 +12,10 @@ ends by the rules, that no engine lost on time or played an illegal move
 (python-chess raises on one), and that every score came with its win, draw
 and loss figures.
 
-python-chess comes from ../shared/tools (unpacked to a temporary folder);
-exits with status 77 (skipped) when it is not there.
+python-chess is the folder --python-chess names (the one that holds chess/:
+CMake unpacks tests/third_party/python-chess-*.tar.gz into the build folder),
+else that tarball unpacked to a temporary folder; exits with status 77
+(skipped) when there is none.
 
     bot_defaults_games.py --engine build/protocol/uci/karvosel-uci [--games 2]
 """
@@ -29,7 +31,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SKIPPED = 77
 
 sys.path.insert(0, os.path.join(ROOT, "tools"))
-from python_chess import load_python_chess  # noqa: E402
+from python_chess import TARBALLS, load_python_chess  # noqa: E402
 
 BOT_OPTIONS = {
     "Move Overhead": 100,
@@ -94,9 +96,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--engine", required=True)
     parser.add_argument("--games", type=int, default=2)
+    parser.add_argument("--python-chess", default=None)
     args = parser.parse_args()
-    if load_python_chess() is None:
-        print("python-chess not found in ../shared/tools: skipped")
+    if load_python_chess(args.python_chess) is None:
+        print(f"python-chess not found in {TARBALLS}: skipped")
         return SKIPPED
     import chess
     import chess.engine

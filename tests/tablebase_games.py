@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """karvosel-uci with Syzygy tables, in whole games against a perfect opponent.
 
-python-chess (../shared/tools/python-chess-*.tar.gz, unpacked to a temporary
-folder) drives the engine through its chess.engine module, keeps the rules
-and plays the other side perfectly from the same tables with its own
-prober: as the attacker it takes the quickest way to mate or the next
-capture or pawn move, as the defender the longest. The cases:
+python-chess (tests/third_party/python-chess-*.tar.gz, unpacked by CMake
+into the build folder, or when run by hand into a temporary folder) drives
+the engine through its chess.engine module, keeps the rules and plays the
+other side perfectly from the same tables with its own prober: as the
+attacker it takes the quickest way to mate or the next capture or pawn
+move, as the defender the longest. The cases:
 
   - king and queen, king and rook, king, bishop and knight against a bare
     king, from several positions (some with part of the fifty moves used):
@@ -23,8 +24,9 @@ capture or pawn move, as the defender the longest. The cases:
 
   python3 tests/tablebase_games.py --engine build/protocol/uci/karvosel-uci
 
-Exits with status 77 (skipped) when the tables or python-chess are not
-there; --syzygy and --python-chess name them elsewhere.
+The tables are those of tests/data/syzygy. Exits with status 77 (skipped)
+when the tables or python-chess are not there; --syzygy and --python-chess
+(the folder that holds chess/) name them elsewhere.
 """
 
 import argparse
@@ -32,11 +34,11 @@ import os
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SHARED = os.path.join(os.path.dirname(ROOT), "shared")
+SYZYGY = os.path.join(ROOT, "tests", "data", "syzygy")
 SKIPPED = 77
 
 sys.path.insert(0, os.path.join(ROOT, "tools"))
-from python_chess import load_python_chess  # noqa: E402
+from python_chess import TARBALLS, load_python_chess  # noqa: E402
 DEPTH = 6
 # A drawn position is held when the game is still drawn after this many moves.
 DRAW_MOVES = 60
@@ -85,14 +87,14 @@ BEYOND_RULE_WIN = "K7/8/8/4k3/6B1/8/8/5N2 w - - 42 60"
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--engine", required=True)
-    parser.add_argument("--syzygy", default=os.path.join(SHARED, "syzygy"))
+    parser.add_argument("--syzygy", default=SYZYGY)
     parser.add_argument("--python-chess", default=None)
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.syzygy, "KBNvK.rtbz")):
         print(f"skipped: no Syzygy tables in {args.syzygy}")
         return SKIPPED
     if load_python_chess(args.python_chess) is None:
-        print(f"skipped: no python-chess tarball in {SHARED}/tools")
+        print(f"skipped: no python-chess tarball in {TARBALLS}")
         return SKIPPED
 
     import chess

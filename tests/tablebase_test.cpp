@@ -2,7 +2,7 @@
 // included), the probe against the mirror position and known results, the
 // scores' place among the table's and the search's, and the search with and
 // without tables. The tables are the complete 3- and 4-piece set in
-// ../shared/syzygy; the tests that read them are skipped without it. Whole
+// tests/data/syzygy; the tests that read them are skipped without it. Whole
 // games with the tables are tests/tablebase_games.py's.
 #include "search/tablebase.h"
 
@@ -27,8 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string TABLES =
-    fs::path(KARVOSEL_TEST_DATA).parent_path().parent_path() / "shared" / "syzygy";
+const std::string TABLES = fs::path(KARVOSEL_TEST_DATA) / "data" / "syzygy";
 constexpr int TABLES_IN_SET = 35;  // per kind: every 3- and 4-piece material
 constexpr int PIECES_IN_SET = 4;
 

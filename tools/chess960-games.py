@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Chess960 games through python-chess's engine module, every move checked.
 
-  PYTHONPATH=<python-chess> python3 tools/chess960-games.py ENGINE [OPPONENT]
+  python3 tools/chess960-games.py ENGINE [OPPONENT]
       [--games N] [--nodes N] [--seed S] [--option NAME=VALUE ...]
 
 plays N games (default 20) between ENGINE and OPPONENT (default ENGINE
@@ -14,6 +14,8 @@ rook. Every move an engine answers must be legal on the board; a game ends
 by the rules (mate, stalemate, threefold repetition, the fifty-move rule,
 too little material) or after 400 half-moves. Prints each game's result
 and the totals with the number of castling moves played; exits with status 1 at the first illegal or missing move.
+python-chess is the one on PYTHONPATH, else that of tests/third_party/
+(tools/python_chess.py).
 """
 
 import argparse
@@ -22,10 +24,16 @@ import os
 import random
 import sys
 
-import chess
+HERE = os.path.dirname(os.path.abspath(__file__))
+try:
+    import chess
+except ImportError:
+    sys.path.insert(0, HERE)
+    from python_chess import load_python_chess
+    load_python_chess()
+    import chess
 import chess.engine
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 _spec = importlib.util.spec_from_file_location("openings", os.path.join(HERE, "chess960-openings.py"))
 openings = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(openings)
