@@ -62,31 +62,30 @@ void tt_set_size(int n) {
 
 namespace {
 
-// A table smaller than this is zeroed by the calling thread alone.
-constexpr std::size_t ZERO_ON_ONE_THREAD_BYTES = std::size_t{16} << 20;
-// The most threads that share the zeroing of a large table.
-constexpr unsigned MAX_ZEROING_THREADS = 64;
-
 // Writes zeros over the whole table, split over the machine's cores. This
 // is also what hands a new table its memory: the system provides a page
 // only when it is first written, and zeroing it then is far slower than
 // zeroing it again. Done here, at an allocation or a clear (before the
 // front end's ready answer), the cost never falls inside a timed search.
 void zero_table(TTEntry* table, std::uint32_t entries) {
-    const std::size_t bytes = static_cast<std::size_t>(entries) * sizeof(TTEntry);
-    unsigned workers = 1;
-#ifndef __EMSCRIPTEN__
-    if (bytes >= ZERO_ON_ONE_THREAD_BYTES)
-        workers = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_ZEROING_THREADS);
-#endif
     char* const start = reinterpret_cast<char*>(table);
+    const std::size_t bytes = static_cast<std::size_t>(entries) * sizeof(TTEntry);
+#ifdef __EMSCRIPTEN__
+    std::memset(start, 0, bytes);
+#else
+    // A table smaller than this is zeroed by the calling thread alone.
+    constexpr std::size_t ZERO_ON_ONE_THREAD_BYTES = std::size_t{16} << 20;
+    constexpr unsigned MAX_ZEROING_THREADS = 64;
+    const unsigned workers =
+        bytes < ZERO_ON_ONE_THREAD_BYTES
+            ? 1
+            : std::clamp(std::thread::hardware_concurrency(), 1u, MAX_ZEROING_THREADS);
     const std::size_t share = bytes / workers;
     auto zero_share = [&](unsigned k) {
         const std::size_t begin = share * k;
         const std::size_t end = k + 1 == workers ? bytes : begin + share;
         std::memset(start + begin, 0, end - begin);
     };
-#ifndef __EMSCRIPTEN__
     std::vector<std::thread> threads;
     for (unsigned k = 1; k < workers; ++k) {
         try {
@@ -95,9 +94,7 @@ void zero_table(TTEntry* table, std::uint32_t entries) {
             zero_share(k);  // no thread to be had: this one does that share too
         }
     }
-#endif
     zero_share(0);
-#ifndef __EMSCRIPTEN__
     for (std::thread& thread : threads) thread.join();
 #endif
 }
