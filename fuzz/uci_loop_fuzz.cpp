@@ -25,6 +25,8 @@ namespace {
 // Searches end at the first clock test, after this many nodes, so that an
 // input's many `go` lines stay fast.
 constexpr long FUZZ_NODE_CEILING = 1024;
+// go perft counts no deeper than this.
+constexpr int FUZZ_PERFT_DEPTH_CEILING = 2;
 // The smallest table the Hash option offers, and no larger one.
 constexpr long long FUZZ_HASH_MIB = 1;
 
@@ -47,6 +49,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     uci_hash_ceiling_mib = FUZZ_HASH_MIB;
     // One thread, so that an input's output repeats: Threads is parsed all the same.
     uci_threads_ceiling = 1;
+    uci_perft_depth_ceiling = FUZZ_PERFT_DEPTH_CEILING;
     search_limits.node_ceiling = FUZZ_NODE_CEILING;
     return 0;
 }

@@ -15,6 +15,7 @@
 UciOptions uci_options;
 long long uci_hash_ceiling_mib = HASH_MAX_MIB;
 int uci_threads_ceiling = THREADS_MAX;
+int uci_perft_depth_ceiling = MAX_PLY - 1;
 
 namespace {
 

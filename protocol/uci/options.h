@@ -51,6 +51,9 @@ extern long long uci_hash_ceiling_mib;
 // Searches use no more threads than this whatever Threads says: harnesses
 // whose output must repeat (the fuzzer) set 1.
 extern int uci_threads_ceiling;
+// `go perft` counts no deeper than this: harnesses that must keep every
+// command short (the fuzzer) set a small depth.
+extern int uci_perft_depth_ceiling;
 
 // A decimal integer, the whole text (a sign allowed); beyond the range of
 // long long it is refused. Option values and `go perft` read numbers so.

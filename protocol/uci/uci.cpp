@@ -607,7 +607,8 @@ void command_perft(const std::string& arguments) {
     for (int i = ply_move_start[0]; i < ply_move_end[0]; ++i) {
         const Move move = move_stack[i].move;
         if (!make_move(move)) continue;
-        const long long count = perft(static_cast<int>(depth) - 1);
+        const long long count =
+            perft(static_cast<int>(std::min<long long>(depth, uci_perft_depth_ceiling)) - 1);
         take_back();
         total += count;
         send(move_text(move) + ": " + std::to_string(count));
