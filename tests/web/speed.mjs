@@ -1,8 +1,8 @@
 // The bench's speed in the browser against the native build's, side by side:
 // the page's bench (?bench=7, in its Web Worker in headless Chromium) and
-// `karvosel-uci bench 7` run alternately three times, the median of the
-// three ratios of nodes per second printed. Both must search the signature's
-// nodes. Exit status 1 when the median ratio is below 0.5: on a shared
+// `karvosel-uci bench 12 1 7` (Hash 12, one thread, depth 7) run alternately
+// three times, the median of the three ratios of nodes per second printed.
+// Both must search the signature's nodes. Exit status 1 when the median ratio is below 0.5: on a shared
 // two-core machine single runs of either side vary by a fifth, so this
 // catches a build that lost its optimisation, not a few per cent; the
 // figures measured on a quiet machine are in docs/web.md.
@@ -37,7 +37,7 @@ const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", arg
 const ratios = [];
 try {
   for (let run = 1; run <= RUNS; ++run) {
-    const native = parse(execFileSync(NATIVE, ["bench", "7"], { encoding: "utf8" }), "native");
+    const native = parse(execFileSync(NATIVE, ["bench", "12", "1", "7"], { encoding: "utf8" }), "native");
     const page = await browser.newPage();
     await page.goto(base + "?bench=7");
     await page.waitForFunction(() => /^Bench: |^Bench failed/.test(document.getElementById("bench").textContent),
