@@ -90,7 +90,7 @@ function setUpControls() {
     mayMove: play.humanMayMove,
     played: play.humanMoved,
     // The promotion dialog left without a piece: the board as it was.
-    promoted: (made) => (made ? play.afterHumanMove(made) : showGame()),
+    promoted: (made) => (made ? play.humanMoved(made) : showGame()),
   });
 }
 

@@ -107,7 +107,7 @@ export function humanMayMove() {
   return position.turn() === player.human && !game.boardResult(game.gameAt(ply));
 }
 
-export async function afterHumanMove(made) {
+async function afterHumanMove(made) {
   showMessage("");
   clock.moved(made.color, game.moves().length);
   await showGame();
