@@ -69,6 +69,8 @@ const char* const KR_K = "8/8/8/4k3/8/8/2K5/7R w - - 0 1";
 // Played after the damaged endgame: play goes on with the other tables.
 const char* const OTHER_ENDGAME = KP_K;
 
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
 std::string found(int wdl, int dtz) {
     return "info string Syzygy tables: " + std::to_string(wdl) + " WDL and " + std::to_string(dtz) +
            " DTZ found, up to 4 pieces";
@@ -99,6 +101,10 @@ const std::vector<DamageCase> CASES = {
      {found(35, 35), dropped("KRvKP.rtbw")}},
     {"random_body_behind_the_magic", {{"KQvKR.rtbz", Kind::RANDOM, 64}}, KQ_KR,
      {left_out("KQvKR.rtbz"), found(35, 34)}},
+    // Byte 4 holds the flag of a second half, for Black to move: flipped,
+    // the table of a material that is not symmetric has one side only.
+    {"flags_flipped", {{"KQvKR.rtbw", Kind::FLIP, 4, 5}}, KQ_KR,
+     {left_out("KQvKR.rtbw"), found(34, 34)}},
     {"wrong_magic", {{"KQvK.rtbw", Kind::MAGIC}}, KQ_K,
      {left_out("KQvK.rtbw"), found(34, 34)}},
     {"wrong_magic_of_a_dtz_file", {{"KRvK.rtbz", Kind::MAGIC}}, KR_K,
