@@ -201,13 +201,15 @@ TEST_P(TablebaseDamage, NamesTheFileOnceAndPlaysOn) {
     for (const FileDamage& damage : c.damage) damage_file(folder_ / damage.file, damage);
     if (HasFatalFailure()) return;
 
-    // The damaged endgame twice (the file is named once), then another.
+    // The damaged endgame twice (the file is named once), then another; depth
+    // 8, which the sanitizer builds (.ci/tsan runs this at 4 threads) reach
+    // within seconds.
     const std::vector<std::string> searched = {c.fen, c.fen, OTHER_ENDGAME};
     std::string input = "setoption name Threads value " + std::to_string(threads) + "\n" +
                         "setoption name SyzygyPath value " + folder_.string() + "\n";
-    input += "position fen " + searched[0] + "\ngo depth 10\n";
+    input += "position fen " + searched[0] + "\ngo depth 8\n";
     input += "position fen " + searched[1] + "\ngo movetime 200\n";
-    input += "position fen " + searched[2] + "\ngo depth 10\n";
+    input += "position fen " + searched[2] + "\ngo depth 8\n";
     input += "quit\n";
 
     EngineProcess engine(program_command(KARVOSEL_UCI_BINARY));
