@@ -23,6 +23,7 @@ shares=(
   "clock_arguments 10"
   "program_arguments 5"
   "uci_loop 30"
+  "tablebase_file 15"
 )
 
 seconds=${1:-60}
@@ -52,7 +53,10 @@ for entry in "${shares[@]}"; do
   budget=$((seconds * share / total_share))
   [ "$budget" -ge 1 ] || budget=1
   max_len=256
-  case $name in command_loop | uci_loop) max_len=4096 ;; esac
+  case $name in
+    command_loop | uci_loop) max_len=4096 ;;
+    tablebase_file) max_len=16384 ;; # a whole small table file
+  esac
   dict=fuzz/commands.dict
   [ -f "fuzz/$name.dict" ] && dict=fuzz/$name.dict
   options=(

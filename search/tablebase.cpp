@@ -7,7 +7,9 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <utility>
 
 #include "board/position.h"
 
@@ -29,6 +31,26 @@ thread_local constinit long long hit_count = 0;
 // Fathom's ranking of the root moves; large (a predicted line per move), so
 // kept here rather than on the stack.
 TbRootMoves root_ranks;
+
+// The damaged table files Fathom has named and the front end not yet taken:
+// while loading, from the loading thread; while searching, from any thread
+// that probes.
+std::mutex damaged_mutex;
+std::vector<std::string> damaged_files;
+
+void note_damaged(const char* file) {
+    const std::lock_guard<std::mutex> lock(damaged_mutex);
+    damaged_files.emplace_back(file);
+}
+
+std::vector<std::string> take_damaged() {
+    const std::lock_guard<std::mutex> lock(damaged_mutex);
+    return std::exchange(damaged_files, {});
+}
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 #ifdef _WIN32
 constexpr char PATH_SEPARATOR = ';';
@@ -200,8 +222,11 @@ TablebaseLoad tablebase_load(const std::string& path) {
     std::string folder_list;
     for (const std::string& folder : folders)
         folder_list += (folder_list.empty() ? "" : std::string(1, PATH_SEPARATOR)) + folder;
+    tb_set_damaged_hook(note_damaged);
+    take_damaged();  // those of the tables dropped now
     tb_init(TABLES_READABLE ? folder_list.c_str() : "");
     state.largest = static_cast<int>(TB_LARGEST);
+    load.damaged_files = take_damaged();
 
     for (const std::string& folder : folders) {
         std::error_code error;
@@ -213,14 +238,20 @@ TablebaseLoad tablebase_load(const std::string& path) {
     if (folders.empty()) return load;
     std::vector<std::string> names;
     add_table_names(&names);
+    // A damaged file is not counted; nor is a DTZ file whose table is out.
+    const auto usable = [&](const std::string& file) {
+        return table_present(folders, file) && !contains(load.damaged_files, file);
+    };
     for (const std::string& name : names) {
-        if (!table_present(folders, name + ".rtbw")) continue;
+        if (!usable(name + ".rtbw")) continue;
         ++load.wdl_tables;
-        load.dtz_tables += table_present(folders, name + ".rtbz");
+        load.dtz_tables += usable(name + ".rtbz");
     }
     load.largest = state.largest;
     return load;
 }
+
+std::vector<std::string> tablebase_take_dropped() { return take_damaged(); }
 
 int tablebase_pieces() { return std::min(state.largest, tablebase_settings.probe_limit); }
 

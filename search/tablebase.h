@@ -44,20 +44,27 @@ struct TablebaseSettings {
 extern TablebaseSettings tablebase_settings;
 
 // What loading a path found: the tables Fathom uses, in the form it reads
-// (win/draw/loss and distance-to-zeroing files), and the path's folders that
-// are not there.
+// (win/draw/loss and distance-to-zeroing files), the path's folders that are
+// not there, and the table files left out as damaged.
 struct TablebaseLoad {
-    int wdl_tables = 0;
+    int wdl_tables = 0;  // damaged files not counted
     int dtz_tables = 0;
     int largest = 0;  // the most pieces a table read holds; 0 without tables
     bool readable = TABLES_READABLE;
     std::vector<std::string> missing_folders;
     std::vector<std::string> not_folders;
+    // Files such as "KQvK.rtbw" whose size or header is wrong, in the order
+    // Fathom met them. Without its WDL file a table is left out whole.
+    std::vector<std::string> damaged_files;
 };
 // Drops the tables in use and loads those of `path`: folders separated by ':'
 // (';' on Windows); empty or "<empty>" for none. Never fails: what cannot be
 // read is left out.
 TablebaseLoad tablebase_load(const std::string& path);
+// The table files that probes found inconsistent since the last call (or
+// the last load), each named once: no probe reads them again, and the search
+// goes on as without them. Safe while searches probe on other threads.
+std::vector<std::string> tablebase_take_dropped();
 // The most pieces of a position that the tables answer for, within the
 // probe limit; 0 when no table is in use.
 int tablebase_pieces();

@@ -54,13 +54,16 @@ void set_threads(long long count) {
 }
 
 // Loads the tables of SyzygyPath and says what it found: the folders that are
-// not there, then the tables, none included.
+// not there, the table files left out as damaged, then the tables, none
+// included.
 void set_syzygy_path(const std::string& path) {
     const TablebaseLoad load = tablebase_load(path);
     for (const std::string& folder : load.missing_folders)
         send_info_string("SyzygyPath: no folder " + folder);
     for (const std::string& folder : load.not_folders)
         send_info_string("SyzygyPath: " + folder + " is not a folder");
+    for (const std::string& file : load.damaged_files)
+        send_info_string("Syzygy table " + file + " is damaged; left out");
     std::string found = "Syzygy tables: " + std::to_string(load.wdl_tables) + " WDL and " +
                         std::to_string(load.dtz_tables) + " DTZ found";
     if (load.largest > 0)
@@ -207,6 +210,11 @@ void send_option_lines() {
         }
         send(line);
     }
+}
+
+void send_dropped_tables() {
+    for (const std::string& file : tablebase_take_dropped())
+        send_info_string("Syzygy table " + file + " is damaged; dropped");
 }
 
 void command_setoption(const std::string& arguments) {

@@ -70,3 +70,7 @@ void reset_options(long long hash_mib);
 void send_option_lines();
 // setoption name NAME [value VALUE], names compared without regard to case.
 void command_setoption(const std::string& arguments);
+// Names, once each, the Syzygy table files that the last search's probes
+// found damaged and dropped: "info string Syzygy table KQvK.rtbw is damaged;
+// dropped".
+void send_dropped_tables();

@@ -578,6 +578,7 @@ std::string finish_go(const Choice& choice) {
     std::string pending;
     if (state.until_stopped) pending = wait_for_stop();
     state = SearchState{};
+    send_dropped_tables();
     send_best_move(choice.move,
                    choice.move == 0 ? 0 : ponder_move(choice.move, choice.line.span()));
     record_move_sent(clock_ms());
