@@ -7,6 +7,7 @@
 
 SearchReporter search_reporter = {};
 thread_local constinit int report_line_number = 1;
+thread_local constinit int report_line_count = 1;
 
 namespace {
 
@@ -32,7 +33,7 @@ void report_line(int depth, int iteration, int score, std::span<const Move> pv, 
 // Helper threads never report, nor read the clock.
 void report_root_line(int depth, int iteration, int score, bool completed) {
     if (on_helper_thread()) return;
-    if (!completed && report_line_number > 1) {
+    if (!completed && report_line_count > 1) {
         measure_elapsed();
         return;
     }

@@ -100,6 +100,7 @@ void deepen(SearchResult* result, int legal_moves, int max_depth) {
     const PerSearchLimits& limits = search_limits.per_search;
     const int line_count = std::clamp(std::min(limits.multipv, legal_moves), 1, MAX_MULTIPV);
     for (int k = 0; k < line_count; ++k) lines[k] = {-MATE_SCORE, MATE_SCORE, 0, {}, 0};
+    report_line_count = line_count;
     const bool helper = on_helper_thread();
     for (int depth = 1; depth <= last_depth; ++depth) {
         if (helper_skips(depth)) continue;
@@ -120,8 +121,10 @@ void deepen(SearchResult* result, int legal_moves, int max_depth) {
             line.beta_w = score + ASPIRATION_MARGIN;
             line.score = score;
             keep_line(k);
-            result->lines[k] = {pv_table[0][0], tablebase_root_score(score)};
-            result->line_count = std::max(result->line_count, k + 1);
+            if (line_count == 1) {
+                result->lines[0] = {pv_table[0][0], tablebase_root_score(score)};
+                result->line_count = 1;
+            }
             if (k == 0) {
                 result->best_move = pv_table[0][0];
                 result->last_score = tablebase_root_score(score);
@@ -130,8 +133,14 @@ void deepen(SearchResult* result, int legal_moves, int max_depth) {
             if (limits.report_iterations && line_count == 1)
                 report_root_line(depth, depth, score, true);
         }
-        // Several lines go out together, in their order, once the depth is
-        // complete: a depth cut short leaves those of the depth before.
+        // Several lines are kept, and go out together, in their order, once
+        // the depth is complete: a depth cut short leaves those of the depth
+        // before, so that no two of them start with the same move.
+        if (line_count > 1) {
+            for (int k = 0; k < line_count; ++k)
+                result->lines[k] = {lines[k].pv[0], tablebase_root_score(lines[k].score)};
+            result->line_count = line_count;
+        }
         if (limits.report_iterations && line_count > 1) {
             for (int k = 0; k < line_count; ++k) {
                 const std::span<const Move> pv(lines[k].pv,
@@ -176,6 +185,7 @@ void start_thread_search() {
     std::memset(pv_table, 0, sizeof pv_table);
     ply = 0;
     report_line_number = 1;
+    report_line_count = 1;
 }
 
 }  // namespace

@@ -42,8 +42,9 @@ struct SearchResult {
     // The line of the last completed iteration, whose first move is best_move
     // (empty when none completed; with several lines, the first).
     std::span<const Move> completed_pv;
-    // With several lines searched: each line's move and score at the last
-    // depth that completed it, in the order searched (the best first).
+    // Each line's move and score at the last depth that completed all of
+    // them, in the order searched (the best first): with several lines, a
+    // depth cut short leaves the whole set of the depth before.
     int line_count = 0;
     LineScore lines[MAX_MULTIPV] = {};
 };

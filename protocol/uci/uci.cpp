@@ -493,11 +493,13 @@ Move ponder_move(Move move, std::span<const Move> pv) {
 // is on, and the line it starts.
 Move chosen_move(const SearchResult& result, std::span<const Move>* line) {
     *line = result.completed_pv;
-    if (result.cut_short_move != 0) {
+    // A level draws among the lines of one completed depth, whatever a depth
+    // cut short found since.
+    const std::optional<int> elo = playing_elo();
+    if (result.cut_short_move != 0 && !(elo && result.line_count > 1)) {
         *line = result.pv;
         return result.cut_short_move;
     }
-    const std::optional<int> elo = playing_elo();
     if (elo && result.line_count > 1) {
         int scores[MAX_MULTIPV];
         for (int i = 0; i < result.line_count; ++i) scores[i] = result.lines[i].score;
