@@ -13,6 +13,7 @@
 #include "board/notation.h"
 #include "board/perft.h"
 #include "board/position.h"
+#include "eval/eval.h"
 #include "eval/material.h"
 #include "protocol/common/game.h"
 #include "protocol/uci/display.h"
@@ -489,6 +490,31 @@ Move ponder_move(Move move, std::span<const Move> pv) {
     return walk.moves == 2 && !walk.game_over ? pv[1] : 0;
 }
 
+// The line a level draws among the best lines, as the search scored them.
+int drawn_line(const SearchResult& result, const StrengthLevel& level) {
+    int scores[MAX_MULTIPV];
+    for (int i = 0; i < result.line_count; ++i) scores[i] = result.lines[i].score;
+    return draw_move(scores, result.line_count, level.margin_cp);
+}
+
+// The line a weak level picks, each move also judged at a glance: by the
+// position it leaves, as the side that plays it sees that position.
+int glancing_choice(const SearchResult& result, const StrengthLevel& level) {
+    LevelCandidate candidates[MAX_MULTIPV];
+    for (int i = 0; i < result.line_count; ++i) {
+        const Move move = result.lines[i].move;
+        candidates[i] = {.move = move,
+                         .searched = result.lines[i].score,
+                         .glance = result.lines[i].score,
+                         .capture = (move_flags(move) & MOVE_CAPTURE) != 0};
+        if (make_move(move)) {
+            candidates[i].glance = -evaluate_in_full();
+            take_back();
+        }
+    }
+    return weak_choice(candidates, result.line_count, level);
+}
+
 // The move to play after a search, by the strength limit's draw where it
 // is on, and the line it starts.
 Move chosen_move(const SearchResult& result, std::span<const Move>* line) {
@@ -501,9 +527,10 @@ Move chosen_move(const SearchResult& result, std::span<const Move>* line) {
         return result.cut_short_move;
     }
     if (elo && result.line_count > 1) {
-        int scores[MAX_MULTIPV];
-        for (int i = 0; i < result.line_count; ++i) scores[i] = result.lines[i].score;
-        const int k = draw_move(scores, result.line_count, strength_level(*elo).margin_cp);
+        const StrengthLevel level = strength_level(*elo);
+        const int k = level.glance_pct > 0 || level.overlook_pct > 0
+                          ? glancing_choice(result, level)
+                          : drawn_line(result, level);
         if (k > 0) {
             *line = std::span<const Move>(&result.lines[k].move, 1);
             return result.lines[k].move;
