@@ -1,18 +1,26 @@
 #!/usr/bin/env python3
-"""Games that calibrate karvosel-uci's UCI_Elo, and the ratings they give.
+"""Games that calibrate karvosel-uci's UCI_Elo against a rated ruler, and the fit.
 
-    tools/strength-games.py --elo 800,1200,1600,2000 --rounds 4 --st 0.2 --out DIR
-    tools/strength-games.py --summary DIR [--anchor 1600]
+    tools/strength-games.py --out DIR [--plan PLAN] [--games N] [--tc 10+0.1]
+    tools/strength-games.py --summary DIR... [--markdown] [--svg FILE]
 
-A round robin under cutechess-cli among karvosel-uci at each UCI_Elo given
-(UCI_LimitStrength on), karvosel-uci at full strength and Fairy-Max, each
-pair playing every opening of tools/uci-openings.pgn with both colours. The
-summary fits one rating per player to all the games (the logistic Elo model,
-maximum likelihood, a drawn game half a win) with Fairy-Max held at the
-anchor rating, and prints each player's games, score and rating with its 95%
-interval. Each player also gets one virtual draw against the anchor, as
-rating tools do, so that a player who lost every game still gets a finite
-rating.
+Players are named by kind and number:
+  K<n>   karvosel-uci with UCI_LimitStrength on and UCI_Elo n (a row of its table)
+  SF<n>  Stockfish (Debian's, /usr/games/stockfish) with UCI_LimitStrength on
+         and UCI_Elo n: the ruler, whose ratings are held fixed in the fit
+  FM     Fairy-Max (Debian's fairymax), at the same time control
+Each pairing of the plan (a file of lines "A B", or the built-in plan)
+plays N games under fastchess at the time control, the openings of
+tools/uci-openings.pgn in a seeded random order, each with both colours;
+the games go to DIR/games.pgn, one fastchess run after another, and a
+pairing already played in DIR is skipped (so an interrupted run resumes).
+
+The summary fits one logistic rating per player to every game (maximum
+likelihood, a drawn game half a win, each pairing given one virtual draw so
+that a clean sweep still gets a finite rating) with every SF player held at
+its UCI_Elo, and prints each player's games, score, rating and 95% interval;
+--markdown prints the table for docs/strength.md, --svg draws the ratings
+with their intervals.
 """
 import argparse
 import math
@@ -23,48 +31,103 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-ANCHOR = "Fairy-Max"
-FULL = "Karvosel full"
 K = math.log(10) / 400
 
+# The built-in plan: each row against the ruler's points around it, and
+# below the ruler's lowest point each row against the rows above it.
+PLAN = """
+K1350 SF1350
+K1350 SF1500
+K1490 SF1350
+K1490 SF1500
+K1560 SF1500
+K1560 SF1700
+K1680 SF1500
+K1680 SF1700
+K1760 SF1700
+K1760 SF1900
+K1880 SF1700
+K1880 SF1900
+K1880 SF2100
+K1150 SF1350
+K1150 K1350
+K1000 K1150
+K1000 K1350
+K800 K1000
+K800 K1150
+K600 K800
+K600 K1000
+K400 K600
+K400 K800
+FM SF1900
+FM SF2100
+FM K1880
+"""
 
-def level_name(elo):
-    return "Karvosel %d" % elo
+
+def engine_arguments(player, args):
+    """fastchess's -engine arguments for a player's name."""
+    kind, number = re.fullmatch(r"([A-Z]+)(\d*)", player).groups()
+    if kind == "K":
+        return ["cmd=" + args.engine, "name=" + player, "proto=uci",
+                "option.UCI_LimitStrength=true", "option.UCI_Elo=" + number]
+    if kind == "SF":
+        return ["cmd=" + args.stockfish, "name=" + player, "proto=uci",
+                "option.UCI_LimitStrength=true", "option.UCI_Elo=" + number]
+    if kind == "FM":
+        return ["cmd=" + args.fairymax, "name=" + player, "proto=xboard"]
+    raise SystemExit("unknown player " + player)
+
+
+def read_plan(path):
+    text = open(path).read() if path else PLAN
+    return [tuple(line.split()) for line in text.splitlines() if line.strip()
+            and not line.startswith("#")]
 
 
 def run_games(args):
     os.makedirs(args.out, exist_ok=True)
-    engine = args.engine or os.path.join(ROOT, "build", "protocol", "uci", "karvosel-uci")
-    command = [args.cutechess, "-tournament", "round-robin"]
-    for elo in args.elo:
-        command += ["-engine", "cmd=" + engine, "proto=uci", "name=" + level_name(elo),
-                    "option.UCI_LimitStrength=true", "option.UCI_Elo=%d" % elo]
-    command += ["-engine", "cmd=" + engine, "proto=uci", "name=" + FULL]
-    command += ["-engine", "cmd=" + args.opponent_cmd, "proto=xboard", "name=" + ANCHOR]
-    command += ["-each", "st=" + args.st,
-                "-games", "2", "-rounds", str(args.rounds), "-repeat",
-                "-openings", "file=" + os.path.join(HERE, "uci-openings.pgn"), "format=pgn",
-                "order=random", "-srand", str(args.seed),
-                "-concurrency", str(args.concurrency),
-                "-draw", "movenumber=40", "movecount=8", "score=5",
-                "-resign", "movecount=4", "score=800",
-                "-maxmoves", "200",
-                "-pgnout", os.path.join(args.out, "games.pgn")]
-    with open(os.path.join(args.out, "match.log"), "w") as log:
-        subprocess.run(command, stdout=log, stderr=subprocess.STDOUT, check=False)
+    played = {frozenset(g[:2]) for g in read_games([args.out])}
+    for number, (a, b) in enumerate(read_plan(args.plan)):
+        if frozenset((a, b)) in played:
+            continue
+        print("%s against %s: %d games" % (a, b, args.games), flush=True)
+        command = [args.fastchess, "-engine"] + engine_arguments(a, args)
+        command += ["-engine"] + engine_arguments(b, args)
+        command += ["-each", "tc=" + args.tc,
+                    "-rounds", str(args.games // 2), "-games", "2", "-repeat",
+                    "-openings", "file=" + os.path.join(HERE, "uci-openings.pgn"),
+                    "format=pgn", "order=random",
+                    "-srand", str(args.seed + number),
+                    "-concurrency", str(args.concurrency),
+                    "-draw", "movenumber=40", "movecount=8", "score=10",
+                    "-resign", "movecount=4", "score=1000",
+                    "-maxmoves", "200",
+                    "-pgnout", "file=" + os.path.join(args.out, "pairing.pgn")]
+        with open(os.path.join(args.out, "match.log"), "a") as log:
+            subprocess.run(command, stdout=log, stderr=subprocess.STDOUT, check=False)
+        pairing = os.path.join(args.out, "pairing.pgn")
+        if os.path.exists(pairing):
+            with open(pairing) as source, open(os.path.join(args.out, "games.pgn"), "a") as out:
+                out.write(source.read())
+            os.remove(pairing)
 
 
-def read_games(directory):
+def read_games(directories):
     """(white, black, white's score) for each finished game."""
     games = []
-    text = open(os.path.join(directory, "games.pgn"), errors="replace").read()
-    for game in text.split("[Event ")[1:]:
-        white = re.search(r'\[White "([^"]*)"\]', game).group(1)
-        black = re.search(r'\[Black "([^"]*)"\]', game).group(1)
-        result = re.search(r'\[Result "([^"]*)"\]', game).group(1)
-        score = {"1-0": 1.0, "0-1": 0.0, "1/2-1/2": 0.5}.get(result)
-        if score is not None:
-            games.append((white, black, score))
+    for directory in directories:
+        path = os.path.join(directory, "games.pgn")
+        if not os.path.exists(path):
+            continue
+        text = open(path, errors="replace").read()
+        for game in text.split("[Event ")[1:]:
+            white = re.search(r'\[White "([^"]*)"\]', game).group(1)
+            black = re.search(r'\[Black "([^"]*)"\]', game).group(1)
+            result = re.search(r'\[Result "([^"]*)"\]', game).group(1)
+            score = {"1-0": 1.0, "0-1": 0.0, "1/2-1/2": 0.5}.get(result)
+            if score is not None:
+                games.append((white, black, score))
     return games
 
 
@@ -83,16 +146,23 @@ def solve(matrix, vector):
     return [rows[i][n] / rows[i][i] for i in range(n)]
 
 
-def fit(games, anchor_rating):
-    """Ratings and 95% half-widths, the anchor fixed at anchor_rating."""
-    players = sorted({p for g in games for p in g[:2]} - {ANCHOR})
-    rating = {p: anchor_rating for p in players}
-    rating[ANCHOR] = anchor_rating
-    # The prior: one virtual draw against the anchor for each player.
-    weighted = [(w, b, s, 1.0) for w, b, s in games] + [(p, ANCHOR, 0.5, 1.0) for p in players]
+def anchor_rating(player):
+    match = re.fullmatch(r"SF(\d+)", player)
+    return int(match.group(1)) if match else None
+
+
+def fit(games):
+    """Ratings and 95% half-widths, every ruler player held at its rating."""
+    everyone = sorted({p for g in games for p in g[:2]})
+    players = [p for p in everyone if anchor_rating(p) is None]
+    if len(players) == len(everyone):
+        raise SystemExit("no ruler player (SF<n>) among the games: nothing to hold fixed")
+    rating = {p: anchor_rating(p) or 1500.0 for p in everyone}
+    pairings = {tuple(sorted(g[:2])) for g in games}
+    weighted = [(w, b, s, 1.0) for w, b, s in games] + [(a, b, 0.5, 1.0) for a, b in pairings]
     index = {p: i for i, p in enumerate(players)}
     n = len(players)
-    for _ in range(100):
+    for _ in range(200):
         gradient = [0.0] * n
         hessian = [[0.0] * n for _ in range(n)]
         for white, black, score, weight in weighted:
@@ -107,7 +177,7 @@ def fit(games, anchor_rating):
                         hessian[index[a]][index[b]] += curvature if a == b else -curvature
         step = solve(hessian, gradient)
         for p in players:
-            rating[p] += step[index[p]]
+            rating[p] += max(-200.0, min(200.0, step[index[p]]))
         if max(abs(s) for s in step) < 0.01:
             break
     widths = {}
@@ -118,43 +188,99 @@ def fit(games, anchor_rating):
     return rating, widths
 
 
-def summarise(directories, anchor_rating):
-    games = [g for d in directories for g in read_games(d)]
-    rating, widths = fit(games, anchor_rating)
-    print("%d games; %s held at %d" % (len(games), ANCHOR, anchor_rating))
-    print("%-16s %6s %7s %7s %6s" % ("player", "games", "score", "rating", "95%"))
-    for player in sorted(rating, key=lambda p: rating[p]):
-        played = [g for g in games if player in g[:2]]
-        points = sum(s if w == player else 1 - s for w, b, s in played)
-        print("%-16s %6d %6.1f%% %7.0f %6s" % (
-            player, len(played), 100 * points / max(1, len(played)), rating[player],
-            "" if player == ANCHOR else "±%.0f" % widths[player]))
+def record(games, player):
+    played = [g for g in games if player in g[:2]]
+    points = sum(s if w == player else 1 - s for w, b, s in played)
+    return len(played), points
+
+
+def opponents(games, player):
+    names = {b if w == player else w for w, b, s in games if player in (w, b)}
+    return ", ".join(sorted(names, key=lambda p: (p.rstrip("0123456789"), len(p), p)))
+
+
+def svg(rating, widths, path):
+    """The fitted ratings with their 95% intervals, the ruler's points as squares."""
+    players = sorted(rating, key=lambda p: rating[p])
+    width, row = 640, 22
+    height = 40 + row * len(players) + 30
+    low, high = 0, 2400
+    x = lambda r: 130 + (width - 150) * (r - low) / (high - low)
+    parts = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '
+             'font-family="sans-serif" font-size="12">' % (width, height),
+             '<rect width="100%" height="100%" fill="white"/>',
+             '<text x="10" y="20" font-size="14">Fitted ratings, 95% intervals '
+             '(squares: the ruler, held fixed)</text>']
+    for tick in range(low, high + 1, 200):
+        parts.append('<line x1="%.1f" y1="35" x2="%.1f" y2="%d" stroke="#ddd"/>'
+                     % (x(tick), x(tick), height - 25))
+        parts.append('<text x="%.1f" y="%d" text-anchor="middle">%d</text>'
+                     % (x(tick), height - 10, tick))
+    for i, p in enumerate(players):
+        y = 45 + row * i
+        parts.append('<text x="10" y="%d">%s</text>' % (y + 4, p))
+        if p in widths:
+            parts.append('<line x1="%.1f" y1="%d" x2="%.1f" y2="%d" stroke="#357" stroke-width="2"/>'
+                         % (x(rating[p] - widths[p]), y, x(rating[p] + widths[p]), y))
+            parts.append('<circle cx="%.1f" cy="%d" r="4" fill="#357"/>' % (x(rating[p]), y))
+        else:
+            parts.append('<rect x="%.1f" y="%d" width="8" height="8" fill="#a33"/>'
+                         % (x(rating[p]) - 4, y - 4))
+    parts.append("</svg>")
+    with open(path, "w") as out:
+        out.write("\n".join(parts) + "\n")
+
+
+def summarise(args):
+    games = read_games(args.summary)
+    rating, widths = fit(games)
+    players = sorted(rating, key=lambda p: rating[p])
+    if args.markdown:
+        print("| player | games | score | opponents | rating (95%) |")
+        print("|---|---|---|---|---|")
+        for p in players:
+            count, points = record(games, p)
+            fitted = "%d (ruler)" % rating[p] if p not in widths else \
+                "%.0f ± %.0f" % (rating[p], widths[p])
+            print("| %s | %d | %.1f%% | %s | %s |" % (p, count, 100 * points / max(1, count),
+                                                     opponents(games, p), fitted))
+    else:
+        print("%d games; the SF players held at their UCI_Elo" % len(games))
+        print("%-8s %6s %7s %7s %6s" % ("player", "games", "score", "rating", "95%"))
+        for p in players:
+            count, points = record(games, p)
+            print("%-8s %6d %6.1f%% %7.0f %6s" % (
+                p, count, 100 * points / max(1, count), rating[p],
+                "±%.0f" % widths[p] if p in widths else "fixed"))
+    if args.svg:
+        svg(rating, widths, args.svg)
     return 0
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--elo", type=lambda t: [int(x) for x in t.split(",")],
-                        help="the UCI_Elo settings, e.g. 800,1200,1600,2000")
-    parser.add_argument("--rounds", type=int, default=4,
-                        help="openings per pair (two games each)")
-    parser.add_argument("--st", default="0.2", help="seconds per move for every player")
-    parser.add_argument("--engine", help="karvosel-uci binary (default: the release build)")
-    parser.add_argument("--opponent-cmd", default="/usr/games/fairymax")
-    parser.add_argument("--cutechess", default="/tmp/cutechess/build/cutechess-cli")
-    parser.add_argument("--concurrency", type=int, default=2)
+    parser.add_argument("--out", help="directory for the games and the log")
+    parser.add_argument("--plan", help="file of pairings, one 'A B' a line (default: built in)")
+    parser.add_argument("--games", type=int, default=20, help="games per pairing (even)")
+    parser.add_argument("--tc", default="10+0.1", help="time control, seconds + increment")
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--anchor", type=int, default=1600,
-                        help="the rating assumed for Fairy-Max at this control")
-    parser.add_argument("--out", help="directory for the log and the games")
+    parser.add_argument("--concurrency", type=int, default=2)
+    parser.add_argument("--engine",
+                        default=os.path.join(ROOT, "build", "protocol", "uci", "karvosel-uci"))
+    parser.add_argument("--stockfish", default="/usr/games/stockfish")
+    parser.add_argument("--fairymax", default="/usr/games/fairymax")
+    parser.add_argument("--fastchess",
+                        default=os.path.join(ROOT, "build", "fastchess", "src", "fastchess"))
     parser.add_argument("--summary", nargs="+", metavar="DIR", help="only fit games already played")
+    parser.add_argument("--markdown", action="store_true")
+    parser.add_argument("--svg")
     args = parser.parse_args()
     if args.summary:
-        return summarise(args.summary, args.anchor)
-    if not args.out or not args.elo:
-        parser.error("give --out and --elo")
+        return summarise(args)
+    if not args.out:
+        parser.error("--out DIR or --summary DIR is needed")
     run_games(args)
-    return summarise([args.out], args.anchor)
+    return 0
 
 
 if __name__ == "__main__":
