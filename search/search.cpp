@@ -55,7 +55,8 @@ int search(int alpha, int beta, int depth) {
     // Step 2. The full-width depth is used up
     if (depth == 0) return quiesce(alpha, beta);
 
-    // Step 3. Clock test
+    // Step 3. Every so many nodes: end the search if its time or nodes are
+    // used up, or a stop was asked for
     if (nodes % CLOCK_CHECK_INTERVAL == 0) abandon_search_at_deadline();
 
     // Step 4. Ply limit
@@ -70,30 +71,30 @@ int search(int alpha, int beta, int depth) {
         if (const auto score = tt_probe(index, alpha, beta, depth)) return *score;
     }
 
-    // Step 6a. Tablebase probe, after a capture or pawn move
+    // Step 7. Tablebase probe, after a capture or pawn move
     if (tablebase_probing && ply > 0 && position.halfmove_clock == 0) [[unlikely]] {
         int score;
         if (probe_tables(index, alpha, beta, depth, &score)) return score;
     }
 
-    // Step 7. Check extension (the root's reports still name the iteration)
+    // Step 8. Check extension (the root's reports still name the iteration)
     const int iteration = depth;
     if (side_to_move_in_check()) ++depth;
 
-    // Step 8. Generate the moves (at the root, only those this line may
+    // Step 9. Generate the moves (at the root, only those this line may
     // play) and order them, the previous PV's move first
     generate_moves();
     const bool root = ply == 0;
     if (root) keep_allowed_root_moves();
     score_moves();
 
-    // Step 9. Before the first legal move
+    // Step 10. Before the first legal move
     int limit = beta;
     bool alpha_raised = false;
     bool legal_move_seen = false;
     int root_moves_searched = 0;
 
-    // Step 10. Move loop. Where the children probe the table, each move is
+    // Step 11. Move loop. Where the children probe the table, each move is
     // picked one move ahead, so that its child's entry is fetched while the
     // move before it is searched: the picks are the same, since the children
     // never touch this list. The root's list outlives the search and keeps
@@ -118,7 +119,7 @@ int search(int alpha, int beta, int depth) {
         // fetched now: it probes the table first thing unless its depth is used up
         if (depth > 1 && !pick_ahead) tt_prefetch(position.position_key);
 
-        // Step 10.4. Repetitions and dead positions score 0 unsearched, with
+        // Step 11.1. Repetitions and dead positions score 0 unsearched, with
         // an empty line behind the move
         int score;
         if (repetition_count() < 2 && !no_mating_material()) {
@@ -127,7 +128,7 @@ int search(int alpha, int beta, int depth) {
             score = 0;
             pv_length[ply] = ply;
         }
-        // Step 10.5. A null-window fail high is searched again with the full window
+        // Step 11.2. A null-window fail high is searched again with the full window
         if (score >= limit && limit < beta) score = -search(-beta, -alpha, depth - 1);
         take_back();
 
@@ -135,20 +136,20 @@ int search(int alpha, int beta, int depth) {
         alpha_raised = true;
         limit = score + 1;
 
-        // Step 10.9. Beta cutoff
+        // Step 11.3. Beta cutoff
         if (score >= beta) {
             tt_store(index, TT_LOWER, score, depth);
             note_cutoff(move);
             return beta;
         }
 
-        // Step 10.10. A new best line
+        // Step 11.4. A new best line
         update_pv(move);
         alpha = score;
         if (root) report_root_line(depth, iteration, score, false);
     }
 
-    // Step 11. Mate, stalemate, the fifty-move rule, and the table store
+    // Step 12. Mate, stalemate, the fifty-move rule, and the table store
     if (!legal_move_seen) return side_to_move_in_check() ? ply - MATE_SCORE : 0;
     if (position.halfmove_clock >= 100) return 0;
     tt_store(index, alpha_raised ? TT_EXACT : TT_UPPER, alpha, depth);
