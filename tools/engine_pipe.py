@@ -6,7 +6,8 @@
     engine.quit()
 
 A thread reads the engine's output into a queue, so that a time-out holds
-even while the engine prints nothing at all.
+even while the engine prints nothing at all. Every script and test in Python
+that talks to an engine over a pipe does so through this class.
 """
 
 import queue
@@ -16,19 +17,27 @@ import time
 
 
 class EnginePipe:
-    def __init__(self, command, stderr=None):
+    """`exact` keeps each line as the engine wrote it (a carriage return stays;
+    bytes are read as Latin-1, so that no byte can fail to decode)."""
+
+    def __init__(self, command, stderr=None, exact=False):
+        self.exact = exact
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=stderr, text=True, bufsize=1)
+                                        stderr=stderr)
         self._lines = queue.Queue()
         threading.Thread(target=self._read, daemon=True).start()
 
     def _read(self):
-        for line in self.process.stdout:
-            self._lines.put(line)
+        for raw in self.process.stdout:
+            if self.exact:
+                self._lines.put(raw.decode("latin-1"))
+            else:
+                line = raw.decode("utf-8", errors="replace")
+                self._lines.put(line[:-2] + "\n" if line.endswith("\r\n") else line)
         self._lines.put(None)
 
     def send(self, line):
-        self.process.stdin.write(line + "\n")
+        self.process.stdin.write((line + "\n").encode("latin-1" if self.exact else "utf-8"))
         self.process.stdin.flush()
 
     def read_until(self, done, timeout=None):
@@ -53,6 +62,27 @@ class EnginePipe:
             lines.append(line)
             if done(line):
                 return lines
+
+    def read_line(self, timeout=None):
+        """The next line, without its line break."""
+        return self.read_until(lambda line: True, timeout)[0].rstrip("\n")
+
+    def rest_after_quit(self, timeout=None):
+        """Sends quit, closes the engine's input and waits for its exit. Returns
+        the exit status and whatever it printed after its last line read;
+        raises TimeoutError (after killing it) if it does not exit in time."""
+        self.send("quit")
+        self.process.stdin.close()
+        try:
+            status = self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise TimeoutError("no exit after quit") from None
+        rest = []
+        while (line := self._lines.get()) is not None:
+            rest.append(line)
+        return status, "".join(rest)
 
     def wait_for(self, prefix, timeout=None):
         """The lines read up to the first that starts with prefix, that one last."""

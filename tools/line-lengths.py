@@ -12,8 +12,9 @@ and how many bestmove lines come without a ponder move.
       (defaults: 20 positions, depth 8, 3 lines)
 """
 import pathlib
-import subprocess
 import sys
+
+from engine_pipe import EnginePipe
 
 POSITIONS_FILE = pathlib.Path(__file__).with_name("bench-positions.txt")
 
@@ -31,21 +32,14 @@ def main():
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 20
     depth = int(sys.argv[3]) if len(sys.argv) > 3 else 8
     lines = int(sys.argv[4]) if len(sys.argv) > 4 else 3
-    process = subprocess.Popen([engine], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                               text=True, bufsize=1)
-
-    def send(text):
-        process.stdin.write(text + "\n")
-        process.stdin.flush()
+    engine_pipe = EnginePipe([engine])
+    send = engine_pipe.send
 
     def read_until(prefix):
-        while True:
-            line = process.stdout.readline()
-            if not line:
-                sys.exit("the engine ended early")
-            yield line.rstrip("\n")
-            if line.startswith(prefix):
-                return
+        try:
+            return [line.rstrip("\n") for line in engine_pipe.wait_for(prefix, timeout=600)]
+        except (RuntimeError, TimeoutError) as fault:
+            sys.exit(f"the engine gave no {prefix}: {fault}")
 
     send("uci")
     list(read_until("uciok"))
@@ -72,8 +66,7 @@ def main():
             for kind in kinds:
                 counted[kind][0] += 1
                 counted[kind][1] += moves == 1
-    send("quit")
-    process.wait()
+    engine_pipe.quit(timeout=10)
     for kind, (total, single) in counted.items():
         share = 100.0 * single / total if total else 0.0
         print(f"{kind}: {single} of {total} info lines at depth >= 3 hold one move ({share:.1f}%)")

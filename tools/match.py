@@ -98,7 +98,7 @@ def write_openings(path, count, plies, seed):
 # Running a match.
 
 
-def parse_control(text):
+def xboard_control(text):
     kind, _, value = text.partition(":")
     if kind == "depth":
         return {"kind": kind, "depth": int(value)}
@@ -153,7 +153,7 @@ def xboard_command(args, control, openings, out):
 def run_match(args):
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
-    control = parse_control(args.control)
+    control = xboard_control(args.control)
     openings = os.path.join(out, "openings.pgn")
     write_openings(openings, (args.games + 1) // 2, args.opening_plies, args.seed)
     with open(os.path.join(out, "match.json"), "w") as f:
@@ -350,7 +350,7 @@ def refused_claims(path):
     return claims
 
 
-def summarize(out):
+def summarise(out):
     with open(os.path.join(out, "match.json")) as f:
         info = json.load(f)
     games = read_pgn(os.path.join(out, "games.pgn"))
@@ -420,7 +420,7 @@ def main():
     if args.summary:
         total_games = total_faults = 0
         for folder in args.summary:
-            games, faults = summarize(folder)
+            games, faults = summarise(folder)
             total_games += games
             total_faults += faults
         print("== all: %d games, %d faults" % (total_games, total_faults))
@@ -429,7 +429,7 @@ def main():
         parser.error("--out is needed to play")
     args.engine = os.path.abspath(args.engine)
     run_match(args)
-    _, faults = summarize(os.path.abspath(args.out))
+    _, faults = summarise(os.path.abspath(args.out))
     return 1 if faults else 0
 
 

@@ -45,11 +45,11 @@ import argparse
 import os
 import random
 import re
-import select
-import subprocess
 import sys
 import time
 from collections import Counter, deque
+
+from engine_pipe import EnginePipe
 
 import chess_rules
 from chess_rules import (find_legal, has_legal_move, in_check, legal_moves, make, move_text, own,
@@ -165,34 +165,29 @@ class Failure(Exception):
     pass
 
 
-class Engine:
+class Engine(EnginePipe):
+    """The engine process, its exchanges kept for the report of a failure."""
+
     def __init__(self, command, timeout):
+        super().__init__(command, exact=True)
         self.timeout = timeout
-        self.proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     bufsize=0)
-        self.pending = b""
         self.log = deque(maxlen=60)
 
     def send(self, line):
         self.log.append("> " + line)
         try:
-            self.proc.stdin.write((line + "\n").encode())
+            super().send(line)
         except BrokenPipeError:
-            raise Failure(f"engine gone (status {self.proc.poll()}) when sent {line!r}")
+            raise Failure(f"engine gone (status {self.process.poll()}) when sent {line!r}")
 
     def read_line(self):
-        deadline = time.monotonic() + self.timeout
-        while b"\n" not in self.pending:
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([self.proc.stdout], [], [], left)[0]:
-                raise Failure(f"no reply within {self.timeout} s")
-            chunk = os.read(self.proc.stdout.fileno(), 65536)
-            if not chunk:
-                self.proc.wait(timeout=self.timeout)
-                raise Failure(f"engine exited with status {self.proc.returncode}")
-            self.pending += chunk
-        line, self.pending = self.pending.split(b"\n", 1)
-        text = line.decode("latin-1")
+        try:
+            text = super().read_line(self.timeout)
+        except TimeoutError:
+            raise Failure(f"no reply within {self.timeout} s") from None
+        except RuntimeError:
+            self.process.wait(timeout=self.timeout)
+            raise Failure(f"engine exited with status {self.process.returncode}") from None
         self.log.append("< " + text)
         return text
 
@@ -203,16 +198,13 @@ class Engine:
                 raise Failure(f"{what}: expected {want!r}, got {got!r}")
 
     def quit(self):
-        self.send("quit")
-        self.proc.stdin.close()
+        self.log.append("> quit")
         try:
-            rest = self.proc.stdout.read()
-            status = self.proc.wait(timeout=self.timeout)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            raise Failure("engine did not exit after quit")
-        if rest or self.pending:
-            raise Failure(f"output after quit: {(self.pending + rest)[:200]!r}")
+            status, rest = self.rest_after_quit(self.timeout)
+        except TimeoutError:
+            raise Failure("engine did not exit after quit") from None
+        if rest:
+            raise Failure(f"output after quit: {rest[:200]!r}")
         if status != 0:
             raise Failure(f"engine exited with status {status} after quit")
 
@@ -570,7 +562,7 @@ def main():
             print("last lines exchanged:", file=sys.stderr)
             for line in soak.engine.log:
                 print("  " + line, file=sys.stderr)
-            soak.engine.proc.kill()
+            soak.engine.process.kill()
         sys.exit(1)
 
 

@@ -9,6 +9,8 @@ Players are named by kind and number:
   SF<n>  Stockfish (Debian's, /usr/games/stockfish) with UCI_LimitStrength on
          and UCI_Elo n: the ruler, whose ratings are held fixed in the fit
   FM     Fairy-Max (Debian's fairymax), at the same time control
+  PH     Phalanx (Debian's phalanx), learning off
+  GC     GNU Chess (Debian's gnuchess) in its UCI mode
 Each pairing of the plan (a file of lines "A B", or the built-in plan)
 plays N games under fastchess at the time control, the openings of
 tools/uci-openings.pgn in a seeded random order, each with both colours;
@@ -76,6 +78,10 @@ def engine_arguments(player, args):
                 "option.UCI_LimitStrength=true", "option.UCI_Elo=" + number]
     if kind == "FM":
         return ["cmd=" + args.fairymax, "name=" + player, "proto=xboard"]
+    if kind == "PH":
+        return ["cmd=" + args.phalanx, "args=-l-", "name=" + player, "proto=xboard"]
+    if kind == "GC":
+        return ["cmd=" + args.gnuchess, "args=--uci", "name=" + player, "proto=uci"]
     raise SystemExit("unknown player " + player)
 
 
@@ -86,6 +92,7 @@ def read_plan(path):
 
 
 def run_games(args):
+    args.out = os.path.abspath(args.out)
     os.makedirs(args.out, exist_ok=True)
     played = {frozenset(g[:2]) for g in read_games([args.out])}
     for number, (a, b) in enumerate(read_plan(args.plan)):
@@ -105,7 +112,8 @@ def run_games(args):
                     "-maxmoves", "200",
                     "-pgnout", "file=" + os.path.join(args.out, "pairing.pgn")]
         with open(os.path.join(args.out, "match.log"), "a") as log:
-            subprocess.run(command, stdout=log, stderr=subprocess.STDOUT, check=False)
+            subprocess.run(command, stdout=log, stderr=subprocess.STDOUT, check=False,
+                           cwd=args.out)
         pairing = os.path.join(args.out, "pairing.pgn")
         if os.path.exists(pairing):
             with open(pairing) as source, open(os.path.join(args.out, "games.pgn"), "a") as out:
@@ -269,6 +277,8 @@ def main():
                         default=os.path.join(ROOT, "build", "protocol", "uci", "karvosel-uci"))
     parser.add_argument("--stockfish", default="/usr/games/stockfish")
     parser.add_argument("--fairymax", default="/usr/games/fairymax")
+    parser.add_argument("--phalanx", default="/usr/games/phalanx")
+    parser.add_argument("--gnuchess", default="/usr/games/gnuchess")
     parser.add_argument("--fastchess",
                         default=os.path.join(ROOT, "build", "fastchess", "src", "fastchess"))
     parser.add_argument("--summary", nargs="+", metavar="DIR", help="only fit games already played")

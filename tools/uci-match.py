@@ -63,7 +63,7 @@ def run_match(args):
         subprocess.run(command, stdout=log, stderr=subprocess.STDOUT, check=False)
 
 
-def parse_control(text):
+def cutechess_control(text):
     """(base seconds, increment seconds) of a tc control, None for st."""
     text = text.strip()
     if text.startswith("st="):
@@ -88,7 +88,7 @@ def clock_left(pgn_game, side, control):
 
 def summarise(directory):
     control_file = os.path.join(directory, "control")
-    control = parse_control(open(control_file).read()) if os.path.exists(control_file) else None
+    control = cutechess_control(open(control_file).read()) if os.path.exists(control_file) else None
     games = 0
     score = {"win": 0, "draw": 0, "loss": 0, "decisive": 0}
     faults = {name: [] for name in FAULTS}
