@@ -13,7 +13,7 @@
 #include "fuzz/harness.h"
 #include "protocol/cecp/commands.h"
 #include "protocol/cecp/loop.h"
-#include "protocol/cecp/timecontrol.h"
+#include "protocol/cecp/move_time.h"
 
 namespace {
 

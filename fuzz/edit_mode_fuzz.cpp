@@ -14,7 +14,7 @@
 #include "board/position.h"
 #include "eval/eval.h"
 #include "fuzz/harness.h"
-#include "protocol/cecp/display.h"
+#include "protocol/cecp/board_diagram.h"
 #include "protocol/cecp/edit.h"
 #include "protocol/cecp/loop.h"
 #include "protocol/common/game.h"

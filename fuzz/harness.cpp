@@ -7,7 +7,7 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "protocol/cecp/loop.h"
-#include "protocol/cecp/timecontrol.h"
+#include "protocol/cecp/move_time.h"
 #include "search/limits.h"
 #include "search/think.h"
 #include "search/tt.h"

@@ -8,7 +8,7 @@
 #include <ostream>
 
 #include "platform/platform.h"
-#include "protocol/cecp/timecontrol.h"
+#include "protocol/cecp/move_time.h"
 #include "tests/case_name.h"
 
 namespace {

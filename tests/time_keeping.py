@@ -29,7 +29,7 @@ MOVETIME_CASES = [
     (16, 256, 300, 700, True, False),
 ]
 # The hard budget of a move on the clock: 2.5 shares of the clock spread
-# over 30 moves with the increment (protocol/uci/timeman).
+# over 30 moves with the increment (protocol/uci/move_time).
 HARD_SHARES = 2.5
 CLOCK_SLACK_MS = 120
 

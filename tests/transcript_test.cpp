@@ -1,6 +1,6 @@
 // End-to-end transcripts: the real engine binary, driven through pipes.
 //
-// Every tests/transcripts/NAME.in is one test case, named NAME:
+// Every tests/cecp-transcripts/NAME.in is one test case, named NAME:
 //   NAME.in    bytes sent to the engine's standard input as they stand, except
 //              that a line consisting of exactly "#SIGINT" is not sent: there
 //              the harness waits until the engine has printed something and
@@ -39,7 +39,7 @@ using namespace engine_test;
 namespace fs = std::filesystem;
 constexpr const char* SIGINT_LINE = "#SIGINT";
 
-fs::path transcript_dir() { return fs::path(KARVOSEL_TEST_DATA) / "transcripts"; }
+fs::path transcript_dir() { return fs::path(KARVOSEL_TEST_DATA) / "cecp-transcripts"; }
 
 // The input split at its "#SIGINT" lines: SIGINT goes between two pieces.
 std::vector<std::string> split_at_interrupts(const std::string& input) {

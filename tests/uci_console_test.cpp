@@ -15,7 +15,7 @@
 #include "board/position.h"
 #include "eval/eval.h"
 #include "eval/material.h"
-#include "protocol/uci/display.h"
+#include "protocol/uci/console.h"
 #include "search/bench.h"
 #include "search/quiesce.h"
 

@@ -1,13 +1,12 @@
 // karvosel-bench [DEPTH [POSITIONS]]: the bench (search/bench.h) over the
 // built-in positions or those of the file POSITIONS, reported position by
 // position and then in total.
-#include "search/bench.h"
-
 #include <cstdio>
 #include <cstdlib>
 
 #include "board/notation.h"
 #include "board/types.h"
+#include "search/bench.h"
 
 int main(int argc, char** argv) {
     const long depth = argc > 1 ? std::strtol(argv[1], nullptr, 10) : BENCH_DEFAULT_DEPTH;

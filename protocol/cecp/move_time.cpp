@@ -1,4 +1,4 @@
-#include "protocol/cecp/timecontrol.h"
+#include "protocol/cecp/move_time.h"
 
 #include <climits>
 #include <cmath>

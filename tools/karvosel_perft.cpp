@@ -2,8 +2,6 @@
 // of the legal move tree, the move generator's oracle against published
 // tables. With --chess960 the FEN's castling field is read as Chess960's and
 // castling is written as the king taking its rook.
-#include "board/perft.h"
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/notation.h"
+#include "board/perft.h"
 #include "board/position.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "protocol/uci/timeman.h"
+#include "protocol/uci/move_time.h"
 
 #include <algorithm>
 

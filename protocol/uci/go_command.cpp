@@ -1,4 +1,4 @@
-#include "protocol/uci/limits.h"
+#include "protocol/uci/go_command.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "protocol/cecp/display.h"
+#include "protocol/cecp/board_diagram.h"
 
 #include <cstdio>
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "protocol/uci/limits.h"
+#include "protocol/uci/go_command.h"
+#include "protocol/uci/move_time.h"
 #include "protocol/uci/options.h"
-#include "protocol/uci/timeman.h"
 #include "search/tt.h"
 #include "tests/case_name.h"
 

@@ -1,6 +1,4 @@
 // The per-move budget computed from the clock settings, and the clock itself.
-#include "protocol/cecp/timecontrol.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "board/position.h"
+#include "protocol/cecp/move_time.h"
 #include "tests/case_name.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "board/types.h"
-#include "protocol/uci/limits.h"
+#include "protocol/uci/go_command.h"
 
 // Without movestogo, the rest of the clock is spread as over this many moves.
 constexpr int DEFAULT_MOVES_TO_GO = 30;

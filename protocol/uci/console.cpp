@@ -1,4 +1,4 @@
-#include "protocol/uci/display.h"
+#include "protocol/uci/console.h"
 
 #include <cstdio>
 
