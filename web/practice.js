@@ -7,6 +7,7 @@
 // to move; after the answer, the engine's line is shown. The moves tried
 // leave no trace in the game.
 import { expectedResult } from "./review.js";
+import { plural } from "./words.js";
 import { showMessage, announce } from "./messages.js";
 import * as game from "./game.js";
 import * as tree from "./tree.js";
@@ -173,9 +174,9 @@ async function judge(task, made) {
   const drop = task.expected - expected;
   const points = Math.round(100 * Math.max(0, drop));
   if (drop <= MARGIN)
-    return { right: true, why: points ? `is nearly as good as the engine's move (${points} points of win chance less).` :
+    return { right: true, why: points ? `is nearly as good as the engine's move (${plural(points, "point")} of win chance less).` :
                                          "is as good as the engine's move." };
-  return { right: false, why: `it gives away ${points} points of win chance against the engine's move.` };
+  return { right: false, why: `it gives away ${plural(points, "point")} of win chance against the engine's move.` };
 }
 
 export async function stop() {

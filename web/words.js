@@ -46,13 +46,6 @@ export function mateText(mate, turn) {
   return `${winner} mates in ${Math.abs(mate)}`;
 }
 
-// The same for the side `side` that may be mated: "mated in 1" when the
-// mate is against it, "mate in 3" when it is its own.
-export function mateForSide(mate, turn, side) {
-  const own = (mate > 0) === (turn === side);
-  return own ? `mate in ${Math.abs(mate)}` : `mated in ${Math.abs(mate)}`;
-}
-
 // The evaluation as PGN comments take it: [%eval 0.35] or [%eval #-2].
 function evalComment(score, turn) {
   const sign = turn === "w" ? 1 : -1;
