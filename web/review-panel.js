@@ -109,7 +109,10 @@ export function showSummary() {
   };
   $("review-summary").textContent =
     `Reviewed, ${review.setting.toLowerCase()}. White: ${sideText("w")}. Black: ${sideText("b")}.`;
-  $("practice-start").disabled = !["w", "b"].some((side) => review.counts[side].mistake + review.counts[side].blunder);
+  // Learn from the mistakes of the side that made more of them.
+  const errors = (side) => review.counts[side].mistake + review.counts[side].blunder;
+  $("practice-start").disabled = errors("w") + errors("b") === 0;
+  $("practice-side").value = errors("b") > errors("w") ? "b" : "w";
 }
 
 // The note under the graph: the move shown, its evaluation, and its mark
