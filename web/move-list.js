@@ -129,9 +129,9 @@ export function showMoves(pgn) {
   $("promote").disabled = !inVariation;
   $("delete-move").disabled = !node.parent;
   const branches = node.parent ? node.parent.children.length : 1;
-  $("variation-info").textContent = !node.parent ? "" :
-    (inVariation ? "In a variation. " : "On the main line. ") +
-    (branches > 1 ? `${plural(branches, "move")} here: ↑ and ↓ choose.` : "");
+  $("variation-info").textContent = [inVariation ? "In a variation." : "",
+                                      branches > 1 ? `${plural(branches, "move")} here: ↑ and ↓ choose.` : ""]
+    .filter(Boolean).join(" ");
   showOpening();
   $("pgn").value = pgn;
 }

@@ -50,7 +50,7 @@ test("variations: made from an earlier position, walked by ← → ↑ ↓, clic
   const notes = page.locator("#moves li.notes");
   assert.equal(await notes.count(), 1);
   assert.equal(await notes.textContent(), "(2. Bc4 Nf6) (2. d4 exd4)");
-  assert.equal(await page.locator("#variation-info").textContent(), "In a variation. ");
+  assert.equal(await page.locator("#variation-info").textContent(), "In a variation.");
   // ← walks the variation's line back, → forward again; ↑ and ↓ go to the
   // other moves at the same place (here, the third move of three).
   await page.focus("#new-game");
