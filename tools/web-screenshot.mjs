@@ -1,5 +1,6 @@
 // Makes the web page's pictures in docs/ with headless Chromium: the
-// analysis board after a short opening (docs/web-analysis.png) and the
+// analysis board after a short opening with a variation, its name above
+// the moves (docs/web-analysis.png), and the
 // review of a short game with its blunder marked (docs/web-review.png).
 // Build the page first (make web).
 //
@@ -29,6 +30,12 @@ try {
     await page.click("#move-form button");
     await page.waitForFunction((n) => window.karvosel.moves().length > n, count);
   }
+  // 3. Bc4 as a variation of 3. Bb5, then back on the main line.
+  await page.click('#moves button[data-ply="4"]');
+  await page.fill("#move-input", "Bc4");
+  await page.click("#move-form button");
+  await page.waitForFunction(() => document.querySelector("#moves .variation"));
+  await page.locator("#moves > li:not(.notes) button.move").last().click();
   await page.waitForTimeout(6000);
   await page.screenshot({ path: path.join(ROOT, "docs", "web-analysis.png") });
 

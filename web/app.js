@@ -10,6 +10,8 @@ import { showStatus, announce } from "./messages.js";
 import { analysing, analysisInfo, firstMoves, setUpAnalysis, enableAnalysisControls } from "./analysis.js";
 import { reviewing, setUpReview, showReviewNote, drawGraph } from "./review-panel.js";
 import { showMoves, enableMoveList } from "./move-list.js";
+import { practising, setUpPractice } from "./practice.js";
+import { loadOpenings } from "./openings.js";
 import * as play from "./play.js";
 import * as board from "./board.js";
 import * as game from "./game.js";
@@ -47,8 +49,10 @@ async function showGame() {
   const human = play.human();
   if (reviewing()) {
     // The review says how far it is.
-  } else if (!atEnd && !analysing())
-    showStatus(`Showing move ${ply} of ${game.moves().length}. End shows the game as it stands.`);
+  } else if (practising())
+    showStatus("Learn from your mistakes: find a better move on the board.");
+  else if (!atEnd && !analysing())
+    showStatus(`Showing move ${ply} of ${game.moves().length}. End shows the end of this line.`);
   else if (result && atEnd) showStatus(result.text);
   else if (analysing()) showStatus("Analysis: " + (position.turn() === "w" ? "White" : "Black") + " to move.");
   else if (human === null && !game.review()) showStatus("An imported game.");
@@ -67,6 +71,7 @@ async function showGame() {
 
 setUpAnalysis(engine, { engineReady: play.engineReady, redrawBoard: () => board.markBoard(firstMoves()), showGame });
 setUpReview(engine, { showGame, goTo: play.goTo });
+setUpPractice(engine, { goToNode: play.goToNode, showGame, beforeStart: play.beforePractice });
 play.setUpPlay(engine, sound, { showGame });
 
 function showSoundSwitch() {
@@ -79,18 +84,33 @@ function setUpControls() {
   play.enablePlayControls();
   $("flip").addEventListener("click", board.flip);
   enableAnalysisControls();
-  enableMoveList({ goTo: play.goTo, pgnText: play.pgnText });
+  enableMoveList({ goToNode: play.goToNode, promote: play.promoteVariation, remove: play.deleteFromHere,
+                   pgnText: play.pgnText });
   $("sound").addEventListener("click", () => {
     sound.toggle();
     showSoundSwitch();
   });
   showSoundSwitch();
   board.enableSteppingKeys(play.goTo);
+  enableVariationKeys();
   board.enableMoveInput({
     mayMove: play.humanMayMove,
     played: play.humanMoved,
     // The promotion dialog left without a piece: the board as it was.
     promoted: (made) => (made ? play.humanMoved(made) : showGame()),
+  });
+}
+
+// ↑ and ↓ choose among the moves played at the place of the move shown,
+// where ← and → step (outside the text boxes and the board).
+function enableVariationKeys() {
+  document.addEventListener("keydown", (event) => {
+    if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+    if (event.target.closest("input, textarea, select, #board, .cm-chessboard, [role=dialog]")) return;
+    const step = { ArrowUp: -1, ArrowDown: 1 }[event.key];
+    if (!step) return;
+    event.preventDefault();
+    play.switchVariation(step);
   });
 }
 
@@ -108,6 +128,8 @@ async function runBench(depth) {
 async function start() {
   setUpControls();
   await showGame();
+  // The openings' names come with the table, a moment after the page.
+  loadOpenings().then((loaded) => loaded && showMoves(play.pgnText()));
   if ("serviceWorker" in navigator)
     navigator.serviceWorker.register("sw.js").catch(() => {
       // Without a service worker the page still works, only not offline.
@@ -134,7 +156,17 @@ window.karvosel = {
   level: play.level,
   listening: () => engine.listening,
   review: game.review,
-  replaced: () => game.replaced() && game.replaced().moves.map(game.coordinate),
+  // The tree: {san, comment, nags, children} from the start.
+  tree: () => {
+    const shape = (n) => ({ san: n.move?.san ?? null, comment: n.comment, nags: n.nags, children: n.children.map(shape) });
+    return shape(game.root());
+  },
+  mainLine: () => {
+    const line = [];
+    for (let n = game.root().children[0]; n; n = n.children[0]) line.push(game.coordinate(n.move));
+    return line;
+  },
+  opening: () => document.getElementById("opening").textContent,
   sounds: () => sound.played || 0,
   orientation: board.orientation,
   chess960: game.chess960,

@@ -6,10 +6,13 @@ import { validateFen } from "./vendor/chess.js/dist/esm/chess.js";
 import { Chess960, startFen, startNumber } from "./chess960.js";
 import { Cancelled, LEVELS, DEFAULT_LEVEL } from "./engine.js";
 import { Clock, TIME_CONTROLS } from "./clock.js";
-import { moveInWords, scoreText, pgnWithReview } from "./words.js";
+import { moveInWords, scoreText, pgnOfTree } from "./words.js";
+import { openingAlong } from "./openings.js";
+import { lineThrough } from "./tree.js";
 import { showStatus, showMessage, announce } from "./messages.js";
 import { analysing, restartAnalysis, stopAnalysis, switchAnalysis } from "./analysis.js";
 import { reviewing, runReview, abandonReview, hideReview } from "./review-panel.js";
+import { practising, mayMove as practiceMayMove, moved as practiceMoved, stop as stopPractice } from "./practice.js";
 import * as board from "./board.js";
 import * as game from "./game.js";
 
@@ -60,25 +63,38 @@ export function showThinking(info) {
     game.lineText(game.sanLine(fen, info.pv));
 }
 
+// The game as PGN: its main line with the variations, comments and NAGs;
+// a game read from PGN keeps its tags, but for those the page knows
+// better (the result, the opening by the page's table).
 export function pgnText() {
-  const result = game.gameResult();
+  const result = game.mainLineResult();
   const levelName = "Karvosel (" + player.level.label + ")";
-  const imported = game.review()?.imported;
+  const imported = player.human === null ? game.headers() : null;
   const headers = {
     Event: imported ? imported.Event || "Imported game" : "Game on the Karvosel page",
     Date: new Date().toISOString().slice(0, 10).replaceAll("-", "."),
     White: imported ? imported.White || "?" : player.human === "w" ? "Player" : levelName,
     Black: imported ? imported.Black || "?" : player.human === "b" ? "Player" : levelName,
-    Result: result ? result.pgn : "*",
   };
+  for (const [key, value] of Object.entries(imported || {}))
+    if (!/^(Result|SetUp|FEN|Variant|ECO|Opening)$/.test(key)) headers[key] = value;
+  headers.Result = result ? result.pgn : "*";
   if (game.chess960()) headers.Variant = "Chess960";
-  if (clock.control.base) headers.TimeControl = `${clock.control.base / 1000}+${clock.control.increment / 1000}`;
+  if (clock.control.base && !imported) headers.TimeControl = `${clock.control.base / 1000}+${clock.control.increment / 1000}`;
   if (result && game.timeResult()) headers.Termination = "time forfeit";
   if (game.startingFen()) {
     headers.SetUp = "1";
     headers.FEN = game.startingFen();
   }
-  return pgnWithReview(headers, game.startingFen(), game.moves(), game.review());
+  const opening = game.chess960() ? null : openingAlong([game.root(), ...lineThrough(game.root())]);
+  if (opening) {
+    headers.ECO = opening.eco;
+    headers.Opening = opening.name;
+  } else if (imported?.ECO || imported?.Opening) {
+    if (imported.ECO) headers.ECO = imported.ECO;
+    if (imported.Opening) headers.Opening = imported.Opening;
+  }
+  return pgnOfTree(headers, game.root(), Boolean(game.review()));
 }
 
 // ---- stepping through the game ----
@@ -87,6 +103,25 @@ export async function goTo(ply) {
   ply = Math.max(0, Math.min(game.moves().length, ply));
   if (ply === game.ply()) return;
   game.show(ply);
+  await shown();
+}
+
+// Shows the position of a node of the tree (a click in the move list).
+export async function goToNode(node) {
+  if (!node || node === game.current()) return;
+  game.showNode(node);
+  await shown();
+}
+
+// ↑ and ↓: the move before or after the one shown among the moves played
+// at its place (the variations that branch there).
+export async function switchVariation(step) {
+  if (!game.switchVariation(step)) return;
+  await shown();
+}
+
+async function shown() {
+  const ply = game.ply();
   const m = game.moves()[ply - 1];
   if (m) announce("Move " + ply + ": " + moveInWords(m, game.gameAt(ply)));
   else announce("The start of the game.");
@@ -95,15 +130,35 @@ export async function goTo(ply) {
   engineMove();
 }
 
+// Promote: the variation of the move shown one level up.
+export async function promoteVariation() {
+  if (reviewing() || practising() || !game.promoteVariation()) return;
+  announce(game.onMainLine() ? "The variation is the main line now." : "The variation is promoted.");
+  await showGame();
+}
+
+// Delete: the move shown and all after it leave the tree.
+export async function deleteFromHere() {
+  if (reviewing() || practising() || player.thinking || (clock.timed() && !game.gameResult() && game.moves().length)) {
+    if (clock.timed()) showMessage("In a timed game, Take back takes moves back.");
+    return;
+  }
+  if (!game.deleteFromHere()) return;
+  announce("Deleted: the move and all after it.");
+  await shown();
+}
+
 // ---- the moves ----
 
 export function humanMayMove() {
   if (reviewing()) return false;
+  if (practising()) return practiceMayMove();
   const ply = game.ply();
   if (analysing()) return !game.boardResult(game.gameAt(ply));
   if (player.thinking || (game.atEnd() && game.gameResult())) return false;
   const position = game.rules(game.fenAt(ply));
-  if (!game.atEnd() && clock.timed()) return false;
+  // In a timed game, moves are played from the position the game stands at.
+  if (clock.timed() && !(game.atEnd() && game.onMainLine())) return false;
   return position.turn() === player.human && !game.boardResult(game.gameAt(ply));
 }
 
@@ -117,6 +172,7 @@ async function afterHumanMove(made) {
 
 // A move of the person's, and the end of the game if it ended it.
 export function humanMoved(made) {
+  if (practising()) return practiceMoved(made);
   return afterHumanMove(made).then(() => {
     const over = game.gameResult();
     if (over && game.atEnd()) endOfGame(over);
@@ -131,7 +187,7 @@ function humanDelay(level) {
 }
 
 export async function engineMove() {
-  if (analysing() || reviewing() || !game.atEnd() || game.gameResult() || !player.engineReady) return;
+  if (analysing() || reviewing() || practising() || !game.atEnd() || game.gameResult() || !player.engineReady) return;
   const position = game.gameAt();
   // An imported game is looked at, not played on.
   if (player.human === null || position.turn() === player.human) return;
@@ -219,6 +275,7 @@ async function flagFell(side) {
 
 export async function setAnalysing(on) {
   if (on === analysing() || reviewing()) return;
+  if (on) await stopPractice();
   await stopThinking();
   if (on) clock.stop();
   await switchAnalysis(on);
@@ -228,10 +285,18 @@ export async function setAnalysing(on) {
 
 export async function reviewGame(imported = null) {
   if (game.moves().length === 0 || reviewing()) return;
+  await stopPractice();
   await stopThinking();
   if (analysing()) await setAnalysing(false);
   clock.stop();
   await runReview(imported);
+}
+
+// Before practice starts: no engine search of the game's, no analysis.
+export async function beforePractice() {
+  await stopThinking();
+  if (analysing()) await setAnalysing(false);
+  clock.stop();
 }
 
 // ---- the controls ----
@@ -240,6 +305,7 @@ export async function reviewGame(imported = null) {
 // for a Chess960 game.
 async function newGame(fen = null, chess960 = null) {
   await stopThinking();
+  await stopPractice();
   await abandonReview();
   if (analysing()) await stopAnalysis();
   game.startGame(fen, chess960);
@@ -261,6 +327,7 @@ async function newGame(fen = null, chess960 = null) {
 
 async function takeBack() {
   if (reviewing()) return;
+  await stopPractice();
   const wasThinking = player.thinking;
   await stopThinking();
   if (analysing()) await stopAnalysis();
@@ -275,14 +342,6 @@ async function takeBack() {
   await showGame();
   if (analysing()) restartAnalysis();
   else engineMove();
-}
-
-async function restoreReplaced() {
-  if (!game.replaced() || reviewing()) return;
-  await stopThinking();
-  game.restoreReplaced();
-  await showGame();
-  restartAnalysis();
 }
 
 async function setSide(side) {
@@ -359,7 +418,7 @@ async function importPgn(event) {
     showMessage("That PGN cannot be read: " + error.message);
     return;
   }
-  if (read.moves.length === 0) {
+  if (read.root.children.length === 0) {
     showMessage("That PGN has no moves.");
     return;
   }
@@ -368,7 +427,7 @@ async function importPgn(event) {
   if (analysing()) await setAnalysing(false);
   // Stop the engine playing either side: the imported game is looked at.
   await newGame(read.fen, read.chess960);
-  game.startGame(read.fen, read.chess960, read.moves);
+  game.startGame(read.fen, read.chess960, read.root, read.headers);
   player.human = null;
   await showGame();
   await reviewGame(read.headers);
@@ -400,7 +459,6 @@ export function enablePlayControls() {
   showNumber();
   $("take-back").addEventListener("click", takeBack);
   $("analyse").addEventListener("click", () => setAnalysing(!analysing()));
-  $("restore").addEventListener("click", restoreReplaced);
   $("review").addEventListener("click", () => reviewGame());
   $("fen-form").addEventListener("submit", (e) => {
     e.preventDefault();

@@ -2,8 +2,8 @@
 // (review.js judges the moves), then the summary, the graph of White's
 // expected result and the note on the move shown. The review itself is
 // kept with the game (game.js), which drops it when the moves change.
-import { expectedResult, classify, MARKS } from "./review.js";
-import { scoreText } from "./words.js";
+import { expectedResult, classify, accuracy, MARKS } from "./review.js";
+import { scoreText, plural } from "./words.js";
 import { showStatus } from "./messages.js";
 import * as game from "./game.js";
 
@@ -49,7 +49,9 @@ export async function runReview(imported = null) {
   const setting = REVIEW_SETTINGS[$("review-setting").value];
   const run = ++reviewer.run;
   reviewer.on = true;
-  const moves = game.moves();
+  // The line reviewed, as it is now (the move shown may change meanwhile).
+  const nodes = [game.root(), ...game.line()];
+  const moves = nodes.slice(1).map((n) => n.move);
   const evals = [];
   const position = game.gameAt(0);
   try {
@@ -61,9 +63,9 @@ export async function runReview(imported = null) {
       if (over) {
         evals[ply] = { score: position.isCheckmate() ? { mate: 0 } : { cp: 0 }, turn, best: null };
       } else {
-        const answer = await engine.evaluate(game.startingFen(), game.coordinateMoves(ply), setting.go);
+        const answer = await engine.evaluate(game.startingFen(), moves.slice(0, ply).map(game.coordinate), setting.go);
         if (run !== reviewer.run) return;
-        evals[ply] = { score: answer.score || { cp: 0 }, turn, best: answer.best };
+        evals[ply] = { score: answer.score || { cp: 0 }, turn, best: answer.best, pv: answer.pv };
       }
     }
   } catch (error) {
@@ -75,7 +77,7 @@ export async function runReview(imported = null) {
   const marks = classify(evals, moves);
   for (const mark of Object.values(marks)) {
     if (mark.best) {
-      const before = game.gameAt(mark.ply - 1);
+      const before = game.rules(nodes[mark.ply - 1].fen);
       try {
         mark.bestSan = before.move(game.moveFrom(mark.best)).san;
       } catch {
@@ -83,18 +85,34 @@ export async function runReview(imported = null) {
       }
     }
   }
-  game.setReview({ evals, marks, setting: setting.label, imported: imported || game.review()?.imported });
-  reviewer.on = false;
   const counts = { w: { inaccuracy: 0, mistake: 0, blunder: 0 }, b: { inaccuracy: 0, mistake: 0, blunder: 0 } };
   for (const mark of Object.values(marks)) counts[moves[mark.ply - 1].color][mark.kind] += 1;
-  const count = (n, one, many) => `${n} ${n === 1 ? one : many}`;
-  const sideText = (c) =>
-    `${count(c.inaccuracy, "inaccuracy", "inaccuracies")}, ${count(c.mistake, "mistake", "mistakes")}, ` +
-    `${count(c.blunder, "blunder", "blunders")}`;
-  $("review-summary").textContent = `Reviewed, ${setting.label.toLowerCase()}. White: ${sideText(counts.w)}. Black: ${sideText(counts.b)}.`;
+  const accuracies = accuracy(evals, moves);
+  game.setReview({ setting: setting.label, imported: imported || game.review()?.imported, counts, accuracy: accuracies },
+                 evals, marks, nodes);
+  reviewer.on = false;
+  showSummary();
   $("review-panel").hidden = false;
   await hooks.showGame();
   showStatus("The review is done: the marks are in the move list, the graph shows the evaluation.");
+}
+
+// The review's summary: each side's accuracy and its marked moves.
+export function showSummary() {
+  const review = game.review();
+  if (!review) return;
+  const sideText = (side) => {
+    const c = review.counts[side];
+    const a = review.accuracy[side];
+    return (a === null ? "" : `accuracy ${Math.round(a)}%, `) + `${plural(c.inaccuracy, "inaccuracy", "inaccuracies")}, ` +
+           `${plural(c.mistake, "mistake")}, ${plural(c.blunder, "blunder")}`;
+  };
+  $("review-summary").textContent =
+    `Reviewed, ${review.setting.toLowerCase()}. White: ${sideText("w")}. Black: ${sideText("b")}.`;
+  // Learn from the mistakes of the side that made more of them.
+  const errors = (side) => review.counts[side].mistake + review.counts[side].blunder;
+  $("practice-start").disabled = errors("w") + errors("b") === 0;
+  $("practice-side").value = errors("b") > errors("w") ? "b" : "w";
 }
 
 // The note under the graph: the move shown, its evaluation, and its mark

@@ -50,3 +50,31 @@ export function classify(evals, moves) {
   }
   return marks;
 }
+
+// The accuracy of a move from the drop in its side's win percentage (100
+// times the expected result) from the position before it to the position
+// after: 103.1668 e^(-0.04354 drop) - 3.1669, held to 0..100; 100 for a
+// move that loses nothing (docs/web.md).
+export function moveAccuracy(drop) {
+  const value = 103.1668 * Math.exp(-0.04354 * Math.max(0, drop)) - 3.1669;
+  return Math.max(0, Math.min(100, value));
+}
+
+// Each side's accuracy over the game: the mean of its moves' accuracies,
+// {w, b} (null for a side without a move judged). `evals` and `moves` as
+// classify takes them.
+export function accuracy(evals, moves) {
+  const sums = { w: [0, 0], b: [0, 0] };
+  for (let ply = 1; ply < evals.length; ++ply) {
+    const before = evals[ply - 1];
+    const after = evals[ply];
+    if (!before || !after) continue;
+    const mover = moves[ply - 1].color;
+    const forMover = (e) => 100 * (mover === "w" ? e : 1 - e);
+    const drop = forMover(expectedResult(before.score, before.turn)) - forMover(expectedResult(after.score, after.turn));
+    sums[mover][0] += moveAccuracy(drop);
+    sums[mover][1] += 1;
+  }
+  const mean = ([sum, n]) => (n ? sum / n : null);
+  return { w: mean(sums.w), b: mean(sums.b) };
+}

@@ -1,6 +1,7 @@
 // Text for people: a move in words (for screen readers), a score from
 // White's side, and the game as PGN with the review in it.
 import { MARKS } from "./review.js";
+import { writeMovetext } from "./tree.js";
 
 const PIECES = { p: "pawn", n: "knight", b: "bishop", r: "rook", q: "queen", k: "king" };
 const SIDES = { w: "White", b: "Black" };
@@ -20,13 +21,29 @@ export function moveInWords(made, game) {
   return `${SIDES[made.color]}: ${text}.`;
 }
 
-// A score {cp} or {mate} given for the side `turn` to move, as White sees it:
-// "+0.35", "-1.20", "#3", "#-2".
+// "1 blunder", "2 blunders", "0 inaccuracies": `n` and the word, in the
+// plural unless n is 1 (`many` where it is not the word and an s).
+export function plural(n, one, many = one + "s") {
+  return `${n} ${n === 1 ? one : many}`;
+}
+
+// A score {cp} or {mate} given for the side `turn` to move, as White sees
+// it: "+0.35", "-1.20" in pawns; a mate in words, whose it is: "White mates
+// in 3", "Black mates in 1", and "checkmate" where the side to move is
+// mated on the board.
 export function scoreText(score, turn) {
   const sign = turn === "w" ? 1 : -1;
-  if (score.mate !== undefined) return "#" + sign * score.mate;
+  if (score.mate !== undefined) return mateText(score.mate, turn);
   const pawns = (sign * score.cp) / 100;
   return (pawns > 0 ? "+" : "") + pawns.toFixed(2);
+}
+
+// A mate in `mate` moves (the engine's: positive for the side `turn` to
+// move, negative against it) in words.
+export function mateText(mate, turn) {
+  if (mate === 0) return "checkmate";
+  const winner = (mate > 0) === (turn === "w") ? "White" : "Black";
+  return `${winner} mates in ${Math.abs(mate)}`;
 }
 
 // The evaluation as PGN comments take it: [%eval 0.35] or [%eval #-2].
@@ -36,39 +53,31 @@ function evalComment(score, turn) {
   return `[%eval ${((sign * score.cp) / 100).toFixed(2)}]`;
 }
 
-// The PGN of `moves` (chess.js's move objects) from `startFen` with `headers`;
-// with a review, each move's evaluation as a comment and the marked moves'
-// glyphs ($6, $2, $4) and better moves.
-export function pgnWithReview(headers, startFen, moves, review) {
+// The usual glyphs of NAGs: $1 "!", $2 "?" … $19 "−+"; another one as $n.
+const NAG_GLYPHS = { 1: "!", 2: "?", 3: "!!", 4: "??", 5: "!?", 6: "?!", 7: "□", 10: "=", 13: "∞", 14: "⩲", 15: "⩱",
+                     16: "±", 17: "∓", 18: "+−", 19: "−+", 22: "⨀", 23: "⨀", 32: "⟳", 33: "⟳", 36: "→", 37: "→",
+                     40: "↑", 41: "↑", 132: "⇆", 133: "⇆", 146: "N" };
+export const nagGlyph = (nag) => (NAG_GLYPHS[nag] ? (nag <= 7 ? "" : " ") + NAG_GLYPHS[nag] : ` $${nag}`);
+
+// What a review wrote in a comment before: its evaluation and its mark.
+const REVIEW_WORDS = /\[%eval [^\]]*\]\s*((Inaccuracy|Mistake|Blunder)\.(\s+\S+ was best\.)?)?\s*/g;
+const REVIEW_NAGS = new Set(Object.values(MARKS).map((mark) => Number(mark.nag.slice(1))));
+
+// The PGN of the game whose moves are the tree under `root` (tree.js), with
+// `headers`: its variations, comments and NAGs; where `reviewed`, each
+// reviewed move's evaluation as a comment, and the marked moves' glyphs
+// ($6, $2, $4) and better moves (in place of those a review wrote before).
+export function pgnOfTree(headers, root, reviewed) {
   const lines = Object.entries(headers).map(([key, value]) => `[${key} "${String(value).replace(/["\\]/g, "\\$&")}"]`);
-  const words = [];
-  let number = startFen ? Number(startFen.split(" ")[5]) || 1 : 1;
-  moves.forEach((m, i) => {
-    if (m.color === "w") words.push(number + ".");
-    else if (i === 0) words.push(number + "...");
-    words.push(m.san);
-    const ply = i + 1;
-    const mark = review?.marks[ply];
-    if (mark) words.push(MARKS[mark.kind].nag);
-    const evaluation = review?.evals[ply];
-    if (evaluation) {
-      let comment = evalComment(evaluation.score, evaluation.turn);
-      if (mark) comment += ` ${MARKS[mark.kind].name}.` + (mark.bestSan ? ` ${mark.bestSan} was best.` : "");
-      words.push(`{ ${comment} }`);
-      if (m.color === "w" && i + 1 < moves.length) words.push(number + "...");
-    }
-    if (m.color === "b") ++number;
-  });
-  words.push(headers.Result);
-  // Lines of at most 80 characters.
-  const body = [];
-  let line = "";
-  for (const word of words) {
-    if (line && line.length + 1 + word.length > 80) {
-      body.push(line);
-      line = word;
-    } else line = line ? line + " " + word : word;
-  }
-  if (line) body.push(line);
-  return lines.join("\n") + "\n\n" + body.join("\n");
+  const annotate = (node) => {
+    if (!reviewed || !node.eval) return { nags: node.nags, comment: node.comment };
+    const mark = node.mark;
+    const nags = node.nags.filter((nag) => !REVIEW_NAGS.has(nag));
+    if (mark) nags.push(Number(MARKS[mark.kind].nag.slice(1)));
+    let words = evalComment(node.eval.score, node.eval.turn);
+    if (mark) words += ` ${MARKS[mark.kind].name}.` + (mark.bestSan ? ` ${mark.bestSan} was best.` : "");
+    const own = node.comment.replace(REVIEW_WORDS, "").trim();
+    return { nags, comment: own ? words + " " + own : words };
+  };
+  return lines.join("\n") + "\n\n" + writeMovetext(root, headers.Result, annotate);
 }

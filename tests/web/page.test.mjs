@@ -569,7 +569,7 @@ test("playing Black: the board turns, the engine opens, a take-back returns to t
   await context.close();
 });
 
-test("stepping with ← → Home End, a move from an earlier position replaces the later ones, which can be restored", async () => {
+test("stepping with ← → Home End, a move from an earlier position starts a variation, the game kept in the tree", async () => {
   const context = await browser.newContext();
   const { page, errors } = await openPage(context);
   await setLevel(page, "1 ply");
@@ -596,18 +596,15 @@ test("stepping with ← → Home End, a move from an earlier position replaces t
   assert.equal(await ply(), 3);
   await page.keyboard.press("ArrowLeft");
   await page.waitForFunction(() => window.karvosel.shown() && window.karvosel.ply() === 2);
-  // Another move here: the game goes on from it, the engine answers, and
-  // the moves it replaced are kept.
+  // Another move here: a variation, which the engine answers; the game's
+  // moves stay its main line.
   await typeMove(page, "c4");
   await waitForMoves(page, 4);
   const now = await moves(page);
   assert.deepEqual(now.slice(0, 2), game.slice(0, 2));
   assert.equal(now[2], "c2c4");
-  assert.deepEqual(await page.evaluate(() => window.karvosel.replaced()), game.slice(2));
-  assert.match(await page.locator("#replaced-text").textContent(), /^Replaced from move 2: Nf3/);
-  await page.click("#restore");
-  await page.waitForFunction((n) => window.karvosel.moves().length === n, game.length);
-  assert.deepEqual(await moves(page), game);
+  assert.deepEqual(await page.evaluate(() => window.karvosel.mainLine()), game);
+  assert.match(await page.locator("#moves li.notes").textContent(), /^\(2\. c4 \S+\)/);
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -673,7 +670,7 @@ test("review of a short game: the blunder marked, the best move given, the graph
   assert.equal(marks[6].kind, "blunder");
   assert.ok(marks[6].bestSan && marks[6].bestSan !== "Nf6", "a better move: " + marks[6].bestSan);
   for (const ply of [1, 2, 7]) assert.equal(marks[ply], undefined, "move " + ply + " unmarked");
-  assert.match(await page.locator("#review-summary").textContent(), /Black: \d+ inaccurac(y|ies), \d+ mistakes?, [1-9]\d* blunders?/);
+  assert.match(await page.locator("#review-summary").textContent(), /Black: accuracy \d+%, \d+ inaccurac(y|ies), \d+ mistakes?, [1-9]\d* blunders?/);
   // The graph: White's area and a mark at the blunder; a click near its
   // end shows that move, with a note naming the better move.
   assert.equal(await page.locator("#graph polygon").count(), 1);

@@ -30,3 +30,6 @@ export function servePage(subPath) {
     server.listen(0, "127.0.0.1", () =>
       resolve({ server, base: `http://127.0.0.1:${server.address().port}${subPath}` })));
 }
+
+// The project's root folder.
+export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
