@@ -82,8 +82,9 @@ constexpr Option options[] = {
     {"Threads", OptionType::SPIN, 1, 1, THREADS_MAX, false, set_threads},
     {"Move Overhead", OptionType::SPIN, MOVE_OVERHEAD_DEFAULT_MS, 0, MOVE_OVERHEAD_MAX_MS, false,
      [](long long ms) { uci_options.move_overhead_ms = static_cast<int>(ms); }},
-    {"Ponder", OptionType::CHECK, 0, 0, 1, false,
-     [](long long on) { uci_options.ponder = on != 0; }},
+    // Declared so that hosts offer pondering; the host decides when to ponder
+    // (`go ponder`), so the value changes nothing here.
+    {"Ponder", OptionType::CHECK, 0, 0, 1, false, [](long long) {}},
     {"MultiPV", OptionType::SPIN, 1, 1, MAX_MULTIPV, false,
      [](long long lines) { uci_options.multipv = static_cast<int>(lines); }},
     {"UCI_LimitStrength", OptionType::CHECK, 0, 0, 1, false,

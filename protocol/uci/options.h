@@ -29,7 +29,6 @@ constexpr int SKILL_LEVEL_MAX = 20;
 
 struct UciOptions {
     int move_overhead_ms = MOVE_OVERHEAD_DEFAULT_MS;
-    bool ponder = false;  // the host may ponder; the engine ponders only on `go ponder`
     int multipv = 1;
     int threads = 1;  // the threads a search uses, at most uci_threads_ceiling
     bool limit_strength = false;
