@@ -1,21 +1,18 @@
 #include "protocol/uci/go_command.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
+#include "protocol/uci/integer.h"
+
 namespace {
 
-// A decimal integer in [low, high], the whole word; values beyond it are clamped.
-bool read_integer(const std::string& word, long long low, long long high, long long* value) {
-    if (word.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long n = std::strtoll(word.c_str(), &end, 10);
-    if (end == word.c_str() || *end != '\0') return false;
-    *value = errno == ERANGE ? (n < 0 ? low : high) : n < low ? low : n > high ? high : n;
+// A number word of `go`, clamped to [low, high].
+bool read_clamped(const std::string& word, long long low, long long high, long long* value) {
+    long long n = 0;
+    if (read_integer(word, &n) == IntegerRead::NOT_A_NUMBER) return false;
+    *value = n < low ? low : n > high ? high : n;
     return true;
 }
 
@@ -92,7 +89,7 @@ GoLimits parse_go(const std::string& arguments, std::string* complaints) {
             continue;
         }
         long long value = 0;
-        if (!have_next || !read_integer(word, number->low, number->high, &value)) {
+        if (!have_next || !read_clamped(word, number->low, number->high, &value)) {
             *complaints += "go " + current + ": a number must follow\n";
             continue;
         }

@@ -1,10 +1,9 @@
 #include "protocol/uci/options.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
 #include <sstream>
 
+#include "protocol/uci/integer.h"
 #include "protocol/uci/output.h"
 #include "protocol/uci/strength.h"
 #include "search/tablebase.h"
@@ -144,7 +143,7 @@ void set_option(const Option& option, const std::string& value) {
         }
         case OptionType::SPIN: {
             long long number = 0;
-            const bool read = read_integer(value, &number);
+            const bool read = read_integer(value, &number) != IntegerRead::NOT_A_NUMBER;
             const bool in_range = read && number >= option.min && number <= option.max;
             if (read && !in_range && option.clamps) {
                 number = number < option.min ? option.min : option.max;
@@ -165,14 +164,6 @@ void set_option(const Option& option, const std::string& value) {
 }
 
 }  // namespace
-
-bool read_integer(const std::string& text, long long* value) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    *value = std::strtoll(text.c_str(), &end, 10);
-    return *end == '\0' && errno != ERANGE;
-}
 
 std::optional<int> playing_elo() {
     if (uci_options.analyse_mode) return std::nullopt;

@@ -54,10 +54,6 @@ extern int uci_threads_ceiling;
 // command short (the fuzzer) set a small depth.
 extern int uci_perft_depth_ceiling;
 
-// A decimal integer, the whole text (a sign allowed); beyond the range of
-// long long it is refused. Option values and `go perft` read numbers so.
-bool read_integer(const std::string& text, long long* value);
-
 // The rating of the level the engine plays at, or nothing at full strength:
 // UCI_Elo while UCI_LimitStrength is on, else Skill Level's below its
 // maximum; never while the host analyses (UCI_AnalyseMode).

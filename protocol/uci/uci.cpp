@@ -19,6 +19,7 @@
 #include "protocol/uci/console.h"
 #include "protocol/uci/go_command.h"
 #include "protocol/uci/input.h"
+#include "protocol/uci/integer.h"
 #include "protocol/uci/move_time.h"
 #include "protocol/uci/options.h"
 #include "protocol/uci/output.h"
@@ -625,8 +626,8 @@ void command_perft(const std::string& arguments) {
     std::string word;
     std::string extra;
     long long depth = 0;
-    if (!(words >> word) || !read_integer(word, &depth) || depth < 1 || depth >= MAX_PLY ||
-        words >> extra) {
+    if (!(words >> word) || read_integer(word, &depth) != IntegerRead::NUMBER || depth < 1 ||
+        depth >= MAX_PLY || words >> extra) {
         send_info_string("go perft: a depth from 1 to " + std::to_string(MAX_PLY - 1) +
                          " must follow");
         return;
