@@ -6,10 +6,11 @@
 import { Engine } from "./engine.js";
 import { Sound } from "./sound.js";
 import { moveInWords } from "./words.js";
-import { showStatus, announce } from "./messages.js";
+import { showStatus, showMessage, announce } from "./messages.js";
 import { analysing, analysisInfo, firstMoves, setUpAnalysis, enableAnalysisControls } from "./analysis.js";
 import { reviewing, setUpReview, showReviewNote, drawGraph } from "./review-panel.js";
 import { showMoves, enableMoveList } from "./move-list.js";
+import { setUpEditor, editing } from "./editor.js";
 import * as play from "./play.js";
 import * as board from "./board.js";
 import * as game from "./game.js";
@@ -34,6 +35,8 @@ game.whenPlayed((made, position) => {
 
 // The board, the move list and the status after any change of the game.
 async function showGame() {
+  // The editor has the board until it is left.
+  if (editing()) return;
   const ply = game.ply();
   const fen = game.fenAt(ply);
   board.markBoard(firstMoves());
@@ -86,11 +89,35 @@ function setUpControls() {
   });
   showSoundSwitch();
   board.enableSteppingKeys(play.goTo);
+  board.enableDrawing(() => !editing());
+  enableDrawForm();
+  setUpEditor({
+    fen: () => game.fenAt(game.ply()),
+    entered: () => play.enterEditor(),
+    left: () => showGame(),
+    analyse: (fen) => play.startFrom(fen, null),
+    play: (fen, side) => play.startFrom(fen, side),
+  });
   board.enableMoveInput({
     mayMove: play.humanMayMove,
     played: play.humanMoved,
     // The promotion dialog left without a piece: the board as it was.
     promoted: (made) => (made ? play.humanMoved(made) : showGame()),
+  });
+}
+
+// The keyboard's way to draw: "e2e4" an arrow, "d5" a circle, a colour
+// word after it (red, blue, yellow; green without), "clear" clears.
+function enableDrawForm() {
+  $("draw-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    const text = $("draw").value.trim().toLowerCase();
+    const m = /^([a-h][1-8])([a-h][1-8])?(?:\s+(green|red|blue|yellow))?$/.exec(text);
+    if (text === "clear") board.clearDrawings();
+    else if (m) board.toggleDrawing(m[1], m[2] || m[1], m[3] || "green");
+    else return showMessage("To draw, type an arrow as e2e4, a circle as d5, a colour after it, or clear.");
+    showMessage("");
+    $("draw").value = "";
   });
 }
 
@@ -138,6 +165,9 @@ window.karvosel = {
   sounds: () => sound.played || 0,
   orientation: board.orientation,
   chess960: game.chess960,
+  drawings: board.drawnShapes,
+  boardPlacement: board.placement,
+  editing,
 };
 
 start();

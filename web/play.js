@@ -292,6 +292,35 @@ async function setSide(side) {
   engineMove();
 }
 
+// ---- the board editor ----
+
+// The editor takes the board: the engine stops thinking, analysis stops,
+// the clock stops.
+export async function enterEditor() {
+  await stopThinking();
+  if (analysing()) await setAnalysing(false);
+  clock.stop();
+  showMessage("");
+  showStatus("Setting up a position: Analyse or Play as White or Black when it is ready.");
+}
+
+// From the editor: a game from `fen` with the person playing `side`, or
+// analysis of it (side null).
+export async function startFrom(fen, side) {
+  if (side) {
+    player.human = side;
+    $("side").value = side;
+  } else if (player.human === null) {
+    player.human = $("side").value;
+  }
+  if ($("variant").value === "chess960") {
+    $("variant").value = "standard";
+    $("chess960-choice").hidden = true;
+  }
+  await newGame(fen);
+  if (!side) await setAnalysing(true);
+}
+
 // Set up from FEN: a Chess960 position (its castling field X-FEN or
 // Shredder-FEN) when Chess960 is chosen, else a standard one.
 function setFen() {
