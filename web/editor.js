@@ -232,6 +232,7 @@ export function openEditor(fen) {
   editor.enPassant = fields[3];
   editor.on = true;
   $("editor").hidden = false;
+  $("palette").hidden = false;
   $("edit").setAttribute("aria-pressed", "true");
   document.body.classList.add("editing");
   hooks.entered();
@@ -242,6 +243,7 @@ export function closeEditor() {
   if (!editor.on) return;
   editor.on = false;
   $("editor").hidden = true;
+  $("palette").hidden = true;
   $("edit").setAttribute("aria-pressed", "false");
   document.body.classList.remove("editing");
   hooks.left();
