@@ -142,6 +142,8 @@ async function start() {
   try {
     await engine.start();
     play.engineStarted();
+    $("engine-threads").textContent = engine.running > 1
+      ? `It searches with ${engine.running} threads, one for each of this device's cores.` : "";
   } catch {
     return;
   }
@@ -166,6 +168,7 @@ window.karvosel = {
   orientation: board.orientation,
   chess960: game.chess960,
   drawings: board.drawnShapes,
+  threads: () => engine.running,
   boardPlacement: board.placement,
   editing,
 };
