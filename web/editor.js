@@ -224,6 +224,18 @@ function typedFen() {
 
 // ---- entering and leaving ----
 
+// The palette where it is nearest the board: under it where the panel is
+// below the board (a phone), at the top of the editor where the panel is
+// beside it.
+function placePalette() {
+  const area = document.querySelector(".board-area");
+  const panel = document.querySelector(".panel");
+  const beside = panel.getBoundingClientRect().top < area.getBoundingClientRect().bottom - 1;
+  const palette = $("palette");
+  if (beside && palette.parentElement !== $("editor")) $("editor-hint").after(palette);
+  else if (!beside && palette.parentElement === $("editor")) area.querySelector(".board-row").after(palette);
+}
+
 export function openEditor(fen) {
   const fields = fen.split(" ");
   editor.squares = readPlacement(fields[0]);
@@ -233,6 +245,7 @@ export function openEditor(fen) {
   editor.on = true;
   $("editor").hidden = false;
   $("palette").hidden = false;
+  placePalette();
   $("edit").setAttribute("aria-pressed", "true");
   document.body.classList.add("editing");
   hooks.entered();
@@ -260,6 +273,7 @@ export function setUpEditor(theHooks) {
   hooks = theHooks;
   buildPalette();
   enablePointers();
+  addEventListener("resize", () => editor.on && placePalette());
   $("edit").addEventListener("click", () => (editor.on ? closeEditor() : openEditor(hooks.fen())));
   $("editor-turn").addEventListener("change", (e) => {
     editor.turn = e.target.value;

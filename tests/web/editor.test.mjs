@@ -183,6 +183,7 @@ async function waitForBoard(page, placement) {
 test("the editor: pieces by click, by drag from the palette, square to square and off the board, and typed", async () => {
   const { context, page, errors } = await openPage();
   await page.click("#edit");
+  await page.waitForFunction(() => /^Setting up a position/.test(document.getElementById("status").textContent));
   assert.equal(await editorFen(page), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   await page.click("#editor-clear");
   assert.equal(await editorFen(page), "8/8/8/8/8/8/8/8 w - - 0 1");
@@ -252,6 +253,7 @@ test("the editor: pieces by click, by drag from the palette, square to square an
 test("the editor refuses unplayable positions with the reason; a good one is analysed", async () => {
   const { context, page, errors } = await openPage();
   await page.click("#edit");
+  await page.waitForFunction(() => /^Setting up a position/.test(document.getElementById("status").textContent));
   const refusals = [
     ["4k3/8/8/8/8/8/8/4K2K w - - 0 1", /White needs one king, and has 2/],
     ["4k2P/8/8/8/8/8/8/4K3 w - - 0 1", /A pawn on h8/],
