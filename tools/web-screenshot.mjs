@@ -1,6 +1,7 @@
 // Makes the web page's pictures in docs/ with headless Chromium: the
-// analysis board after a short opening (docs/web-analysis.png) and the
-// review of a short game with its blunder marked (docs/web-review.png).
+// analysis board after a short opening, with a drawn arrow and circle
+// (docs/web-analysis.png), the review of a short game with its blunder
+// marked (docs/web-review.png) and the board editor (docs/web-editor.png).
 // Build the page first (make web).
 //
 //   node tools/web-screenshot.mjs
@@ -29,6 +30,10 @@ try {
     await page.click("#move-form button");
     await page.waitForFunction((n) => window.karvosel.moves().length > n, count);
   }
+  for (const drawing of ["f3e5 red", "e5 red"]) {
+    await page.fill("#draw", drawing);
+    await page.press("#draw", "Enter");
+  }
   await page.waitForTimeout(6000);
   await page.screenshot({ path: path.join(ROOT, "docs", "web-analysis.png") });
 
@@ -44,6 +49,13 @@ try {
   await page.evaluate(() => window.scrollTo(0, 0));
   await page.waitForTimeout(500);
   await page.screenshot({ path: path.join(ROOT, "docs", "web-review.png") });
+
+  await page.click("#edit");
+  await page.fill("#editor-fen", "r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQ - 0 1");
+  await page.click('#palette button[data-piece="N"]');
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: path.join(ROOT, "docs", "web-editor.png") });
 } finally {
   await browser.close();
   server.close();
