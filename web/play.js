@@ -10,6 +10,7 @@ import { moveInWords, scoreText, pgnWithReview } from "./words.js";
 import { showStatus, showMessage, announce } from "./messages.js";
 import { analysing, restartAnalysis, stopAnalysis, switchAnalysis } from "./analysis.js";
 import { reviewing, runReview, abandonReview, hideReview } from "./review-panel.js";
+import { editing } from "./editor.js";
 import * as board from "./board.js";
 import * as game from "./game.js";
 
@@ -84,6 +85,8 @@ export function pgnText() {
 // ---- stepping through the game ----
 
 export async function goTo(ply) {
+  // The editor has the board: the game stays where it is.
+  if (editing()) return;
   ply = Math.max(0, Math.min(game.moves().length, ply));
   if (ply === game.ply()) return;
   game.show(ply);
@@ -98,7 +101,7 @@ export async function goTo(ply) {
 // ---- the moves ----
 
 export function humanMayMove() {
-  if (reviewing()) return false;
+  if (reviewing() || editing()) return false;
   const ply = game.ply();
   if (analysing()) return !game.boardResult(game.gameAt(ply));
   if (player.thinking || (game.atEnd() && game.gameResult())) return false;
@@ -364,7 +367,8 @@ function typedMove(event) {
   const text = input.value.trim();
   if (!text) return;
   if (!humanMayMove()) {
-    showMessage(game.gameResult() && game.atEnd() ? "The game is over." : "It is not your move.");
+    showMessage(editing() ? "The board editor has the board: Cancel it, or play from the position set up."
+      : game.gameResult() && game.atEnd() ? "The game is over." : "It is not your move.");
     return;
   }
   const m = game.COORDINATE_MOVE.exec(text);

@@ -252,8 +252,22 @@ test("the editor: pieces by click, by drag from the palette, square to square an
 
 test("the editor refuses unplayable positions with the reason; a good one is analysed", async () => {
   const { context, page, errors } = await openPage();
+  await page.selectOption("#level", { label: "1 ply" });
+  await page.fill("#move-input", "e4");
+  await page.press("#move-input", "Enter");
+  await page.waitForFunction(() => window.karvosel.moves().length === 2 && !window.karvosel.thinking());
   await page.click("#edit");
   await page.waitForFunction(() => /^Setting up a position/.test(document.getElementById("status").textContent));
+  // While the editor has the board, the game takes no move and does not step.
+  // It starts from the position shown.
+  const shown = await page.evaluate(() => window.karvosel.fen());
+  assert.equal((await editorFen(page)).split(" ").slice(0, 3).join(" "), shown.split(" ").slice(0, 3).join(" "));
+  await page.fill("#move-input", "d4");
+  await page.press("#move-input", "Enter");
+  assert.match(await page.textContent("#message"), /The board editor has the board/);
+  await page.locator("#editor-hint").click();
+  await page.keyboard.press("ArrowLeft");
+  assert.deepEqual(await page.evaluate(() => [window.karvosel.moves().length, window.karvosel.ply()]), [2, 2]);
   const refusals = [
     ["4k3/8/8/8/8/8/8/4K2K w - - 0 1", /White needs one king, and has 2/],
     ["4k2P/8/8/8/8/8/8/4K3 w - - 0 1", /A pawn on h8/],
