@@ -1,7 +1,8 @@
 // Makes the web page's pictures in docs/ with headless Chromium: the
 // analysis board after a short opening with a variation, its name above
-// the moves (docs/web-analysis.png), and the
-// review of a short game with its blunder marked (docs/web-review.png).
+// the moves and a drawn arrow and circle (docs/web-analysis.png), the
+// review of a short game with its blunder marked (docs/web-review.png) and
+// the board editor (docs/web-editor.png).
 // Build the page first (make web).
 //
 //   node tools/web-screenshot.mjs
@@ -36,6 +37,10 @@ try {
   await page.click("#move-form button");
   await page.waitForFunction(() => document.querySelector("#moves .variation"));
   await page.locator("#moves > li:not(.notes) button.move").last().click();
+  for (const drawing of ["f3e5 red", "e5 red"]) {
+    await page.fill("#draw", drawing);
+    await page.press("#draw", "Enter");
+  }
   await page.waitForTimeout(6000);
   await page.screenshot({ path: path.join(ROOT, "docs", "web-analysis.png") });
 
@@ -51,6 +56,13 @@ try {
   await page.evaluate(() => window.scrollTo(0, 0));
   await page.waitForTimeout(500);
   await page.screenshot({ path: path.join(ROOT, "docs", "web-review.png") });
+
+  await page.click("#edit");
+  await page.fill("#editor-fen", "r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQ - 0 1");
+  await page.click('#palette button[data-piece="N"]');
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: path.join(ROOT, "docs", "web-editor.png") });
 } finally {
   await browser.close();
   server.close();

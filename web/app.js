@@ -6,12 +6,13 @@
 import { Engine } from "./engine.js";
 import { Sound } from "./sound.js";
 import { moveInWords } from "./words.js";
-import { showStatus, announce } from "./messages.js";
+import { showStatus, showMessage, announce } from "./messages.js";
 import { analysing, analysisInfo, firstMoves, setUpAnalysis, enableAnalysisControls } from "./analysis.js";
 import { reviewing, setUpReview, showReviewNote, drawGraph } from "./review-panel.js";
 import { showMoves, enableMoveList } from "./move-list.js";
 import { practising, setUpPractice } from "./practice.js";
 import { loadOpenings } from "./openings.js";
+import { setUpEditor, editing } from "./editor.js";
 import * as play from "./play.js";
 import * as board from "./board.js";
 import * as game from "./game.js";
@@ -36,6 +37,8 @@ game.whenPlayed((made, position) => {
 
 // The board, the move list and the status after any change of the game.
 async function showGame() {
+  // The editor has the board until it is left.
+  if (editing()) return;
   const ply = game.ply();
   const fen = game.fenAt(ply);
   board.markBoard(firstMoves());
@@ -93,6 +96,15 @@ function setUpControls() {
   showSoundSwitch();
   board.enableSteppingKeys(play.goTo);
   enableVariationKeys();
+  board.enableDrawing(() => !editing());
+  enableDrawForm();
+  setUpEditor({
+    fen: () => game.fenAt(game.ply()),
+    entered: () => play.enterEditor(),
+    left: () => showGame(),
+    analyse: (fen) => play.startFrom(fen, null),
+    play: (fen, side) => play.startFrom(fen, side),
+  });
   board.enableMoveInput({
     mayMove: play.humanMayMove,
     played: play.humanMoved,
@@ -111,6 +123,21 @@ function enableVariationKeys() {
     if (!step) return;
     event.preventDefault();
     play.switchVariation(step);
+  });
+}
+
+// The keyboard's way to draw: "e2e4" an arrow, "d5" a circle, a colour
+// word after it (red, blue, yellow; green without), "clear" clears.
+function enableDrawForm() {
+  $("draw-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    const text = $("draw").value.trim().toLowerCase();
+    const m = /^([a-h][1-8])([a-h][1-8])?(?:\s+(green|red|blue|yellow))?$/.exec(text);
+    if (text === "clear") board.clearDrawings();
+    else if (m) board.toggleDrawing(m[1], m[2] || m[1], m[3] || "green");
+    else return showMessage("To draw, type an arrow as e2e4, a circle as d5, a colour after it, or clear.");
+    showMessage("");
+    $("draw").value = "";
   });
 }
 
@@ -137,6 +164,8 @@ async function start() {
   try {
     await engine.start();
     play.engineStarted();
+    $("engine-threads").textContent = engine.running > 1
+      ? `It searches with ${engine.running} threads, one for each of this device's cores.` : "";
   } catch {
     return;
   }
@@ -170,6 +199,10 @@ window.karvosel = {
   sounds: () => sound.played || 0,
   orientation: board.orientation,
   chess960: game.chess960,
+  drawings: board.drawnShapes,
+  threads: () => engine.running,
+  boardPlacement: board.placement,
+  editing,
 };
 
 start();

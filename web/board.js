@@ -25,12 +25,104 @@ const board = new Chessboard(element, {
   ],
 });
 
+// The person's own drawings, kept apart from the engine's arrows: arrows
+// and circles in four colours, each its own class (style.css).
+const DRAWN_COLOURS = ["green", "red", "blue", "yellow"];
+const DRAWN_ARROW = Object.fromEntries(DRAWN_COLOURS.map((c) => [c, { class: "arrow-drawn-" + c }]));
+const DRAWN_CIRCLE = Object.fromEntries(DRAWN_COLOURS.map((c) => [c, { class: "marker-drawn-" + c, slice: "markerCircle" }]));
+// The drawings of each position, by its FEN's first four fields: returning
+// to a position shows its drawings again.
+const drawings = new Map();
+const positionKey = (fen) => fen.split(" ").slice(0, 4).join(" ");
+let drawnShown = null; // the key of the position whose drawings the board shows
+
+// The drawings of the position shown: [{from, to, colour}] (a circle where
+// from is to).
+export function drawnShapes() {
+  return [...(drawings.get(positionKey(game.fenAt(game.ply()))) || [])];
+}
+
+function showDrawings() {
+  for (const c of DRAWN_COLOURS) {
+    board.removeArrows(DRAWN_ARROW[c]);
+    board.removeMarkers(DRAWN_CIRCLE[c]);
+  }
+  drawnShown = positionKey(game.fenAt(game.ply()));
+  for (const shape of drawings.get(drawnShown) || []) {
+    if (shape.from === shape.to) board.addMarker(DRAWN_CIRCLE[shape.colour], shape.from);
+    else board.addArrow(DRAWN_ARROW[shape.colour], shape.from, shape.to);
+  }
+}
+
+// Draws an arrow from `from` to `to`, or a circle on `from` when `to` is
+// the same square, in `colour`; the same shape drawn again is taken away,
+// and a shape in another colour on the same squares replaced.
+export function toggleDrawing(from, to, colour = "green") {
+  const key = positionKey(game.fenAt(game.ply()));
+  const shapes = drawings.get(key) || [];
+  const same = shapes.findIndex((s) => s.from === from && s.to === to);
+  const kept = shapes.filter((s, i) => i !== same);
+  if (same < 0 || shapes[same].colour !== colour) kept.push({ from, to, colour });
+  if (kept.length) drawings.set(key, kept);
+  else drawings.delete(key);
+  showDrawings();
+}
+
+export function clearDrawings() {
+  drawings.delete(positionKey(game.fenAt(game.ply())));
+  showDrawings();
+}
+
+// The colour of a drawing by the modifier held: none green, Shift red, Alt
+// blue, Ctrl yellow (as the keys' hint and docs/web.md say).
+const colourOf = (event) => (event.shiftKey ? "red" : event.altKey ? "blue" : event.ctrlKey ? "yellow" : "green");
+
+const squareOf = (target) => target && target.closest && target.closest("[data-square]")?.getAttribute("data-square");
+
+// The right button draws: pressed on a square and let go on another, an
+// arrow; let go on the same square, a circle. A left click on the board
+// clears the drawings of the position shown. `active()` says whether the
+// board is for drawing now (not while the editor has it).
+export function enableDrawing(active) {
+  let start = null;
+  element.addEventListener("contextmenu", (event) => event.preventDefault());
+  element.addEventListener("pointerdown", (event) => {
+    if (!active() || event.pointerType !== "mouse") return;
+    if (event.button === 2) {
+      start = squareOf(event.target);
+      event.preventDefault();
+    } else if (event.button === 0 && drawings.has(positionKey(game.fenAt(game.ply())))) {
+      clearDrawings();
+    }
+  });
+  document.addEventListener("pointerup", (event) => {
+    if (start === null || event.button !== 2) return;
+    const from = start;
+    start = null;
+    const hit = document.elementFromPoint(event.clientX, event.clientY);
+    const to = hit && hit.closest("#board") ? squareOf(hit) : null;
+    if (from && active()) toggleDrawing(from, to || from, colourOf(event));
+  });
+}
+
+// The board as the editor sets it up: its pieces only, no markers.
+export function showEditorPosition(fen) {
+  delete element.dataset.fen;
+  board.removeMarkers();
+  board.removeArrows();
+  drawnShown = null;
+  return board.setPosition(fen, false);
+}
+
 // The markers and arrows of the position shown; `lines` are the first moves
 // of the analysis' lines (coordinate text, the best first), if it runs.
 export function markBoard(lines = []) {
   board.removeMarkers(MARKER_TYPE.square);
   board.removeMarkers(MARKER_TYPE.circleDanger);
-  board.removeArrows();
+  board.removeArrows(ARROW_TYPE.success);
+  board.removeArrows(ARROW_TYPE.secondary);
+  board.removeArrows(ARROW_TYPE.info);
+  showDrawings();
   const ply = game.ply();
   const last = game.moves()[ply - 1];
   if (last) {
@@ -71,6 +163,9 @@ export function flip() {
 }
 
 export const orientation = () => board.getOrientation();
+
+// The pieces the board widget holds (a FEN's first field).
+export const placement = () => board.getPosition();
 
 // True once the board shows the position shown, its pieces moved there.
 export const showsPosition = () => element.dataset.fen === game.fenAt(game.ply());

@@ -10,9 +10,22 @@
 // came meanwhile are handed to it (Module.takeLine), so that `stop` ends a `go
 // infinite` as in karvosel-uci. Elsewhere each line is carried out in turn
 // and a search ends only by its own limit.
+//
+// engine-worker.js?threads=N (N > 1, where the page is cross-origin isolated)
+// runs karvosel-threads.js instead: the same engine built with threads, which
+// starts N - 1 Workers for the search's helpers before the engine starts.
 "use strict";
 
-const canSuspend = typeof WebAssembly === "object" && typeof WebAssembly.Suspending === "function" &&
+const threads = Number(new URL(self.location.href).searchParams.get("threads")) || 1;
+const threaded = threads > 1 && self.crossOriginIsolated === true && typeof SharedArrayBuffer === "function";
+const engineName = threaded ? "karvosel-threads" : "karvosel";
+
+// The threaded engine does not pause: it is built with emscripten's
+// JavaScript exceptions (with threads, emscripten 3.1.6's WebAssembly
+// exceptions are not caught where the search catches them), whose calls pass
+// through JavaScript, which a suspension cannot cross. So it ends each search
+// by its own limit, as the engine does where the browser cannot suspend.
+const canSuspend = !threaded && typeof WebAssembly === "object" && typeof WebAssembly.Suspending === "function" &&
                    typeof WebAssembly.promising === "function";
 const waiting = []; // messages for the engine, in order
 const heard = []; // lines that came while the engine searched, for takeLine
@@ -61,11 +74,16 @@ self.Module = {
       listening = false;
       command = null;
     }
-    postMessage({ ready: true, listening });
+    postMessage({ ready: true, listening, threads: threaded ? threads : 1 });
     next();
   },
   onAbort: (what) => postMessage({ error: "the engine stopped: " + what }),
 };
+if (threaded) {
+  // The pool of Workers for the helpers, and the script they load.
+  self.Module.threadPool = threads - 1;
+  self.Module.mainScriptUrlOrBlob = engineName + ".js";
+}
 
 if (canSuspend) {
   // The engine's import karvosel_pause becomes a pause that suspends it.
@@ -76,7 +94,7 @@ if (canSuspend) {
           module[name] = new WebAssembly.Suspending(pause);
           listening = true;
         }
-    fetch("karvosel.wasm")
+    fetch(engineName + ".wasm")
       .then((response) => response.arrayBuffer())
       .then((bytes) => WebAssembly.instantiate(bytes, imports))
       .then(({ instance, module }) => receive(instance, module))
@@ -138,7 +156,7 @@ if (typeof WebAssembly !== "object") {
   postMessage({ error: "this browser cannot run WebAssembly, which the engine needs" });
 } else {
   try {
-    importScripts("karvosel.js");
+    importScripts(engineName + ".js");
   } catch (error) {
     postMessage({ error: "the engine could not be loaded: " + error.message });
   }

@@ -24,6 +24,19 @@ export const FULL_STRENGTH_MOVE_MS = 3000;
 
 export class Cancelled extends Error {}
 
+// Where the page is cross-origin isolated (and so may share memory with its
+// workers), the engine searches with every core the browser reports, at most
+// 16, with a table sized from the device's memory (navigator.deviceMemory,
+// in GB: 16 MB a GB, 16 to 128 MB); elsewhere with one thread and the
+// engine's default table, as karvosel-uci starts.
+export function engineThreads() {
+  if (!globalThis.crossOriginIsolated || typeof SharedArrayBuffer !== "function") return 1;
+  return Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 16));
+}
+export function hashMegabytes() {
+  return Math.max(16, Math.min(128, Math.round(16 * (navigator.deviceMemory || 1))));
+}
+
 // The fields of an `info` line with a score: depth, seldepth, nodes, nps,
 // time, score ({cp} or {mate}), multipv and the pv as a list of moves.
 export function parseInfo(line) {
@@ -60,6 +73,8 @@ export class Engine {
     this.pending = null; // {resolve, reject, prefix} of the answer awaited
     this.failed = null;
     this.listening = false;
+    this.threads = engineThreads(); // the threads asked for; 1 once a threaded start failed
+    this.running = 1; // the threads the engine searches with
     this.turn = Promise.resolve(); // searches run one after the other
     // The positions are Chess960 ones (castling as the king taking its rook,
     // FEN castling fields naming rooks): UCI_Chess960, set as it changes.
@@ -73,14 +88,19 @@ export class Engine {
       this.fail("this browser cannot run WebAssembly, which the engine needs");
       return Promise.reject(new Error(this.failed));
     }
-    const worker = new Worker(new URL("engine-worker.js", import.meta.url));
+    const url = new URL("engine-worker.js", import.meta.url);
+    if (this.threads > 1) url.search = "?threads=" + this.threads;
+    const worker = new Worker(url);
     this.worker = worker;
     this.told960 = false;
     worker.onmessage = (event) => {
       if (worker !== this.worker) return;
-      const { line, error, ready, listening } = event.data;
+      const { line, error, ready, listening, threads } = event.data;
       if (error) return this.fail(error);
-      if (ready) this.listening = Boolean(listening);
+      if (ready) {
+        this.listening = Boolean(listening);
+        this.running = threads || 1;
+      }
       if (line === undefined) return;
       this.onLine(line);
       const info = parseInfo(line);
@@ -96,7 +116,20 @@ export class Engine {
       this.fail("the engine could not be started" + (event.message ? ": " + event.message : ""));
     };
     this.send("uci");
-    return this.ask("isready", "readyok");
+    const started = this.ask("isready", "readyok").then(() => {
+      if (this.running === 1) return;
+      this.send("setoption name Threads value " + this.running);
+      this.send("setoption name Hash value " + hashMegabytes());
+      return this.ask("isready", "readyok");
+    });
+    // The threaded engine that cannot start leaves the page to the other.
+    if (this.threads === 1) return started;
+    return started.catch(() => {
+      this.worker?.terminate();
+      this.threads = 1;
+      this.running = 1;
+      return this.start();
+    });
   }
 
   fail(text) {

@@ -13,6 +13,7 @@ import { showStatus, showMessage, announce } from "./messages.js";
 import { analysing, restartAnalysis, stopAnalysis, switchAnalysis } from "./analysis.js";
 import { reviewing, runReview, abandonReview, hideReview } from "./review-panel.js";
 import { practising, mayMove as practiceMayMove, moved as practiceMoved, stop as stopPractice } from "./practice.js";
+import { editing } from "./editor.js";
 import * as board from "./board.js";
 import * as game from "./game.js";
 
@@ -100,6 +101,8 @@ export function pgnText() {
 // ---- stepping through the game ----
 
 export async function goTo(ply) {
+  // The editor has the board: the game stays where it is.
+  if (editing()) return;
   ply = Math.max(0, Math.min(game.moves().length, ply));
   if (ply === game.ply()) return;
   game.show(ply);
@@ -151,7 +154,7 @@ export async function deleteFromHere() {
 // ---- the moves ----
 
 export function humanMayMove() {
-  if (reviewing()) return false;
+  if (reviewing() || editing()) return false;
   if (practising()) return practiceMayMove();
   const ply = game.ply();
   if (analysing()) return !game.boardResult(game.gameAt(ply));
@@ -351,6 +354,35 @@ async function setSide(side) {
   engineMove();
 }
 
+// ---- the board editor ----
+
+// The editor takes the board: the engine stops thinking, analysis stops,
+// the clock stops.
+export async function enterEditor() {
+  await stopThinking();
+  if (analysing()) await setAnalysing(false);
+  clock.stop();
+  showMessage("");
+  showStatus("Setting up a position: Analyse or Play as White or Black when it is ready.");
+}
+
+// From the editor: a game from `fen` with the person playing `side`, or
+// analysis of it (side null).
+export async function startFrom(fen, side) {
+  if (side) {
+    player.human = side;
+    $("side").value = side;
+  } else if (player.human === null) {
+    player.human = $("side").value;
+  }
+  if ($("variant").value === "chess960") {
+    $("variant").value = "standard";
+    $("chess960-choice").hidden = true;
+  }
+  await newGame(fen);
+  if (!side) await setAnalysing(true);
+}
+
 // Set up from FEN: a Chess960 position (its castling field X-FEN or
 // Shredder-FEN) when Chess960 is chosen, else a standard one.
 function setFen() {
@@ -394,7 +426,8 @@ function typedMove(event) {
   const text = input.value.trim();
   if (!text) return;
   if (!humanMayMove()) {
-    showMessage(game.gameResult() && game.atEnd() ? "The game is over." : "It is not your move.");
+    showMessage(editing() ? "The board editor has the board: Cancel it, or play from the position set up."
+      : game.gameResult() && game.atEnd() ? "The game is over." : "It is not your move.");
     return;
   }
   const m = game.COORDINATE_MOVE.exec(text);

@@ -17,9 +17,12 @@ constexpr const char* SYZYGY_PATH_DEFAULT = "<empty>";
 constexpr int SYZYGY_PROBE_DEPTH_MAX = 100;
 // UCI_Opponent's default: no one named.
 constexpr const char* OPPONENT_DEFAULT = "<empty>";
-// Threads: the browser's build has no threads to start.
-#ifdef __EMSCRIPTEN__
+// Threads: the browser's one-thread build has no threads to start; its
+// threaded build, as many as the page's pool of Workers (engine-worker.js).
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 constexpr int THREADS_MAX = 1;
+#elif defined(__EMSCRIPTEN__)
+constexpr int THREADS_MAX = 16;
 #else
 constexpr int THREADS_MAX = 1024;
 #endif

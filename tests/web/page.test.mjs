@@ -675,6 +675,7 @@ test("review of a short game: the blunder marked, the best move given, the graph
   // end shows that move, with a note naming the better move.
   assert.equal(await page.locator("#graph polygon").count(), 1);
   assert.ok((await page.locator("#graph circle.blunder").count()) >= 1);
+  await page.locator("#graph").scrollIntoViewIfNeeded();
   const box = await page.locator("#graph").boundingBox();
   await page.mouse.click(box.x + (box.width * 6) / 7, box.y + box.height / 2);
   await page.waitForFunction(() => window.karvosel.ply() === 6);

@@ -12,8 +12,12 @@ const TYPES = {
   ".svg": "image/svg+xml", ".webmanifest": "application/manifest+json",
 };
 
-// {server, base}: the page at `base`, a URL ending in `subPath`.
-export function servePage(subPath) {
+// The two headers that make a page cross-origin isolated.
+export const ISOLATION = { "Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp" };
+
+// {server, base}: the page at `base`, a URL ending in `subPath`; with
+// `isolated`, every file is sent with ISOLATION's headers.
+export function servePage(subPath, { isolated = false } = {}) {
   const server = createServer((request, response) => {
     const url = new URL(request.url, "http://localhost");
     let file = url.pathname.startsWith(subPath) ? url.pathname.slice(subPath.length) : null;
@@ -23,7 +27,8 @@ export function servePage(subPath) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { "Content-Type": TYPES[path.extname(full)] || "application/octet-stream" });
+    response.writeHead(200, { "Content-Type": TYPES[path.extname(full)] || "application/octet-stream",
+                              ...(isolated ? ISOLATION : {}) });
     createReadStream(full).pipe(response);
   });
   return new Promise((resolve) =>

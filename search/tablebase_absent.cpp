@@ -1,0 +1,26 @@
+// The tablebase module of the web page's engine: a page has no table files
+// to read, so it is built without the prober. Every table path loads no
+// table, and the search never probes; the rest of the engine is the same.
+#include "search/tablebase.h"
+
+TablebaseSettings tablebase_settings;
+bool tablebase_probing = false;
+
+TablebaseLoad tablebase_load(const std::string&) { return {}; }
+
+std::vector<std::string> tablebase_take_dropped() { return {}; }
+
+int tablebase_pieces() { return 0; }
+
+long long tablebase_hits() { return 0; }
+
+void tablebase_start_helper() {}
+
+bool tablebase_start_search(Move*, int*) {
+    tablebase_probing = false;
+    return false;
+}
+
+int tablebase_root_score(int score) { return score; }
+
+std::optional<int> tablebase_probe(int) { return std::nullopt; }
