@@ -103,23 +103,13 @@ long long clock_ms();
 // must not depend on wall time sets a clock of its own.
 using ClockReader = long long (*)();
 void set_clock_reader(ClockReader reader);
-// The clock for a search starting now, from search_limits; nodes to 0.
-void start_search_clock();
 // Reads the clock into search_clock.elapsed_ms.
 void measure_elapsed();
-// Counts the running search's deadline from its start anew, after the front
-// end has changed per_search.deadline_ms (a ponder search whose move was
-// played).
-void restart_deadline();
 // Whether think is to start another iteration, by per_search.next_iteration.
 bool another_iteration_allowed();
 
 // Thrown by the clock test once the search is to end; think catches it and
 // takes back the moves still made.
 struct SearchAbandoned {};
-// The clock test, every CLOCK_CHECK_INTERVAL nodes: polls the front end, then
-// throws SearchAbandoned when the clock has reached stop_time_ms, a node
-// limit is reached or a stop was requested.
-void abandon_search_at_deadline();
 // Nodes between two clock tests; a power of two.
 constexpr long CLOCK_CHECK_INTERVAL = 1024;

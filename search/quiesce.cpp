@@ -8,6 +8,7 @@
 #include "search/limits.h"
 #include "search/movepick.h"
 #include "search/pv.h"
+#include "search/threads.h"
 
 int quiesce(int alpha, int beta) {
     ++nodes;

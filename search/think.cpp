@@ -188,6 +188,37 @@ void start_thread_search() {
     report_line_count = 1;
 }
 
+// A helper thread's part of a search: first it takes its root moves,
+// `allowed` (the only ones searched when `restricted`); then the same
+// iterations on the position the searching thread handed it, silent, until
+// stopped.
+void take_helper_root_moves(std::span<const Move> allowed, bool restricted) {
+    root_move_count = static_cast<int>(std::min(allowed.size(), std::size(root_moves)));
+    std::copy_n(allowed.begin(), root_move_count, root_moves);
+    allowed_root_moves = {restricted, {root_moves, static_cast<std::size_t>(root_move_count)}};
+}
+
+void think_as_helper() {
+    nodes = 0;
+    seldepth = 0;
+    tablebase_start_helper();
+    // A helper has no game of its own to keep killers for.
+    clear_ordering();
+    start_thread_search();
+    result = SearchResult{};
+    generate_moves();
+    try {
+        deepen(&result, root_move_count, last_iteration(search_limits.per_search));
+    } catch (const SearchAbandoned&) {
+        while (ply > 0) take_back();
+    }
+}
+
+void search_as_helper(std::span<const Move> allowed, bool restricted) {
+    take_helper_root_moves(allowed, restricted);
+    think_as_helper();
+}
+
 }  // namespace
 
 const SearchResult& think() {
@@ -207,7 +238,7 @@ const SearchResult& think() {
                           {root_moves, static_cast<std::size_t>(root_move_count)}};
     const Move first_legal = root_move_count > 0 ? root_moves[0] : 0;
     start_helpers(limits.threads, {root_moves, static_cast<std::size_t>(root_move_count)},
-                  allowed_root_moves.restricted);
+                  allowed_root_moves.restricted, search_as_helper);
     const int max_depth = last_iteration(limits);
     try {
         deepen(&result, root_move_count, max_depth);
@@ -235,28 +266,6 @@ const SearchResult& think() {
     result.completed_pv =
         std::span<const Move>(lines[0].pv, static_cast<std::size_t>(lines[0].length));
     return result;
-}
-
-void take_helper_root_moves(std::span<const Move> allowed, bool restricted) {
-    root_move_count = static_cast<int>(std::min(allowed.size(), std::size(root_moves)));
-    std::copy_n(allowed.begin(), root_move_count, root_moves);
-    allowed_root_moves = {restricted, {root_moves, static_cast<std::size_t>(root_move_count)}};
-}
-
-void think_as_helper() {
-    nodes = 0;
-    seldepth = 0;
-    tablebase_start_helper();
-    // A helper has no game of its own to keep killers for.
-    clear_ordering();
-    start_thread_search();
-    result = SearchResult{};
-    generate_moves();
-    try {
-        deepen(&result, root_move_count, last_iteration(search_limits.per_search));
-    } catch (const SearchAbandoned&) {
-        while (ply > 0) take_back();
-    }
 }
 
 void search_clear() {

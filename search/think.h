@@ -56,13 +56,6 @@ struct SearchResult {
 // perhaps still ending theirs (wait_for_helpers, search/threads.h).
 const SearchResult& think();
 
-// A helper thread's part of a search (search/threads). First the helper
-// takes its root moves: `allowed`, the
-// only ones searched when `restricted`. Then the same iterations on the
-// position the searching thread handed it, silent, until stopped.
-void take_helper_root_moves(std::span<const Move> allowed, bool restricted);
-void think_as_helper();
-
 // The one reset of the search's state, once any helper has ended its
 // search: the table's entries, the killers and
 // history, the last result, the PV table and the per-ply move lists. Both

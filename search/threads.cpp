@@ -12,7 +12,6 @@
 #include "board/position.h"
 #include "search/limits.h"
 #include "search/tablebase.h"
-#include "search/think.h"
 
 thread_local constinit int search_thread_index = 0;
 
@@ -34,6 +33,7 @@ struct SearchStart {
     Move root_moves[MAX_ROOT_MOVES]{};
     int root_move_count = 0;
     bool restricted = false;
+    HelperSearch search = nullptr;
 };
 
 class HelperPool {
@@ -42,7 +42,7 @@ class HelperPool {
 
     bool resize(int helpers);
     int size() const { return static_cast<int>(threads_.size()); }
-    void start(int helpers, std::span<const Move> root_moves, bool restricted);
+    void start(int helpers, std::span<const Move> root_moves, bool restricted, HelperSearch search);
     void stop() { stopping_.store(true, std::memory_order_relaxed); }
     void wait();
     void set_stop_time(long long ms) { stop_time_.store(ms, std::memory_order_relaxed); }
@@ -96,7 +96,8 @@ bool HelperPool::resize(int helpers) {
 
 // Returns as soon as the helpers are woken: each copies the start when the
 // system runs it, however late that is.
-void HelperPool::start(int helpers, std::span<const Move> root_moves, bool restricted) {
+void HelperPool::start(int helpers, std::span<const Move> root_moves, bool restricted,
+                       HelperSearch search) {
     std::unique_lock lock(mutex_);
     // The last search's helpers, told to stop when it ended, have read the
     // start and may still read the limits: both stay until they are done.
@@ -115,6 +116,7 @@ void HelperPool::start(int helpers, std::span<const Move> root_moves, bool restr
         static_cast<int>(std::min(root_moves.size(), std::size(start.root_moves)));
     std::copy_n(root_moves.begin(), start.root_move_count, start.root_moves);
     start.restricted = restricted;
+    start.search = search;
     stopping_.store(false, std::memory_order_relaxed);
     searching_ = active_;
     ++generation_;
@@ -167,10 +169,8 @@ void HelperPool::run(int index, std::uint64_t seen) {
             position = start.position;
             game_ply = start.game_ply;
             std::copy(start.game_history, start.game_history + game_ply, game_history);
-            take_helper_root_moves(
-                {start.root_moves, static_cast<std::size_t>(start.root_move_count)},
-                start.restricted);
-            think_as_helper();
+            start.search({start.root_moves, static_cast<std::size_t>(start.root_move_count)},
+                         start.restricted);
         }
 
         publish_counts();
@@ -179,12 +179,21 @@ void HelperPool::run(int index, std::uint64_t seen) {
     }
 }
 
+// When the search that started at `start_ms` is to be abandoned.
+long long stop_time(long long start_ms) {
+    const long long deadline = search_limits.per_search.deadline_ms;
+    return deadline == NO_DEADLINE ? NO_DEADLINE : start_ms + deadline;
+}
+
 // Never destroyed: at the program's end its threads may still wait, and a
 // static destructor would have to wake and join them.
 HelperPool& pool() {
     static HelperPool* const helpers = new HelperPool;
     return *helpers;
 }
+
+// The node limits count every thread's nodes.
+bool over_limit(long long limit) { return limit > NO_NODE_LIMIT && search_nodes() >= limit; }
 
 }  // namespace
 
@@ -196,15 +205,14 @@ bool set_search_threads(int count) {
 
 int search_threads() { return pool().size() + 1; }
 
-void start_helpers(int count, std::span<const Move> root_moves, bool restricted) {
-    pool().start(count - 1, root_moves, restricted);
+void start_helpers(int count, std::span<const Move> root_moves, bool restricted,
+                   HelperSearch search) {
+    pool().start(count - 1, root_moves, restricted, search);
 }
 
 void stop_helpers() { pool().stop(); }
 
 void wait_for_helpers() { pool().wait(); }
-
-void set_helpers_stop_time(long long ms) { pool().set_stop_time(ms); }
 
 long long search_nodes() { return nodes + pool().sum(&HelperCounts::nodes); }
 
@@ -212,4 +220,30 @@ long long search_tablebase_hits() {
     return tablebase_hits() + pool().sum(&HelperCounts::tablebase_hits);
 }
 
-void helper_clock_test() { pool().clock_test(); }
+void start_search_clock() {
+    const long long now = clock_ms();
+    search_clock.stop_time_ms = stop_time(now);
+    search_clock.search_start_ms = now;
+    search_clock.elapsed_ms = 0;
+    pool().set_stop_time(search_clock.stop_time_ms);
+    nodes = 0;
+    seldepth = 0;
+}
+
+void restart_deadline() {
+    search_clock.stop_time_ms = stop_time(search_clock.search_start_ms);
+    pool().set_stop_time(search_clock.stop_time_ms);
+}
+
+void abandon_search_at_deadline() {
+    // A helper leaves the clock, the limits and the input to the thread it helps.
+    if (on_helper_thread()) {
+        pool().clock_test();
+        return;
+    }
+    if (search_limits.poll) search_limits.poll();
+    if (over_limit(search_limits.per_search.node_limit) || over_limit(search_limits.node_ceiling) ||
+        search_limits.stop_requested.load(std::memory_order_relaxed) ||
+        clock_ms() >= search_clock.stop_time_ms)
+        throw SearchAbandoned{};
+}

@@ -22,11 +22,15 @@ int search_threads();
 extern thread_local constinit int search_thread_index;
 inline bool on_helper_thread() { return search_thread_index != 0; }
 
+// What a helper searches, once it has the searching thread's position and
+// game: the root moves given (`restricted`: only those).
+using HelperSearch = void (*)(std::span<const Move> root_moves, bool restricted);
 // For think, on the searching thread. Waits until the last search's helpers
 // have ended theirs, then wakes `count` - 1 helpers (at most the pool's) on
-// a copy of the current position, game and root moves (`restricted`: only
-// those moves), and returns without waiting for them to run.
-void start_helpers(int count, std::span<const Move> root_moves, bool restricted);
+// a copy of the current position, game and root moves, each to run
+// `search`, and returns without waiting for them to run.
+void start_helpers(int count, std::span<const Move> root_moves, bool restricted,
+                   HelperSearch search);
 // Tells the running helpers to stop, without waiting for them: a helper the
 // system has not run for a while must not hold up the move.
 void stop_helpers();
@@ -34,15 +38,26 @@ void stop_helpers();
 // it has sent the move, before it changes anything the helpers read: the
 // limits, the table, the tablebases, the pool itself.
 void wait_for_helpers();
-// The clock reading (clock_ms) at which the running search's time is up: a
-// helper that finds it past ends the search for every thread, the caller's
-// included, through search_limits.stop_requested.
-void set_helpers_stop_time(long long ms);
 // Every thread's counts of the running or last search, for the thread that
 // called think: its own, and each helper's as of its last clock test (all of
 // it once wait_for_helpers has returned).
 long long search_nodes();
 long long search_tablebase_hits();
-// A helper's clock test: publishes its counts, ends every thread's search
-// once the stop time has passed, and ends its own once stop_helpers asks.
-void helper_clock_test();
+
+// The running search's clock, for every thread. They live here rather than
+// with the limits because they reach the helpers: the stop time is theirs
+// too, the node limits count their nodes, and a helper's clock test is its
+// own (it publishes its counts, ends every thread's search once the stop
+// time has passed, and ends its own once stop_helpers asks).
+//
+// The clock for a search starting now, from search_limits, the helpers'
+// stop time with it; nodes to 0.
+void start_search_clock();
+// Counts the running search's deadline from its start anew, after the front
+// end has changed per_search.deadline_ms (a ponder search whose move was
+// played).
+void restart_deadline();
+// The clock test, every CLOCK_CHECK_INTERVAL nodes: polls the front end, then
+// throws SearchAbandoned when the clock has reached stop_time_ms, a node
+// limit is reached or a stop was requested.
+void abandon_search_at_deadline();

@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "protocol/cecp/move_time.h"
+#include "search/threads.h"
 #include "tests/case_name.h"
 
 namespace {
