@@ -5,6 +5,16 @@
 // a corrupted state.
 #pragma once
 
+// The first invariant of the position state that fails, in words, or
+// nullptr when all hold: each square's colour and piece, the sets of squares
+// of each side and kind, the pawn lists, the king squares, the material
+// sums, the castling rights, the en-passant square, the sides, the key
+// (computed again from scratch) and the kept check answer all agree.
+const char* position_inconsistency();
+// Every invariant of the position state holds (for tests and the checks of
+// the macros below).
+bool position_is_consistent();
+
 #ifdef KARVOSEL_CHECKS
 
 // Reports a failed check (`what` failed at `where`) and aborts.

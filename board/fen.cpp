@@ -306,3 +306,21 @@ std::string write_fen(int move_number, CastlingField castling) {
     fen += ' ' + std::to_string(position.halfmove_clock) + ' ' + std::to_string(move_number);
     return fen;
 }
+
+void new_game() {
+    for (Square s = 0; s < 64; ++s) {
+        position.board_color[s] = start_color[s];
+        position.board_piece[s] = start_piece[s];
+    }
+    rebuild_piece_bookkeeping();
+    position.ep_square = NO_SQUARE;
+    position.side_to_move = WHITE;
+    position.opponent_side = BLACK;
+    position.halfmove_clock = 0;
+    ply = 0;
+    ply_move_start[0] = 0;
+    game_ply = 0;
+    position.castle_rights = 15;
+    position.castling = standard_castling;
+    compute_position_key();
+}

@@ -1,8 +1,12 @@
-// Setting up a position from Forsyth-Edwards Notation, for the tools, the
-// tests and the front ends that take positions from outside.
+// Setting up a position: the starting one, or one from Forsyth-Edwards
+// Notation, for the tools, the tests and the front ends that take positions
+// from outside.
 #pragma once
 
 #include <string>
+
+// Sets up the starting position, with its key, and empties the game record.
+void new_game();
 
 // Whether a set-up can be played on, and if not, why.
 enum class SetupResult {

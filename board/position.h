@@ -79,20 +79,7 @@ extern const char piece_letters[7];
 // The piece named by an upper-case letter of piece_letters, EMPTY for any other character.
 PieceType piece_of_letter(char letter);
 
-// Sets up the starting position, with its key, and empties the game record.
-void new_game();
-
 // Rebuilds the side sets, king squares, pawn lists and material sums from the board tables.
 // Returns false when the board cannot be represented: a side without exactly
 // one king, more than eight pawns of a side, or a pawn on its first or last rank.
 bool rebuild_piece_bookkeeping();
-
-// The first invariant of the position state that fails, in words, or
-// nullptr when all hold: each square's colour and piece, the sets of squares
-// of each side and kind, the pawn lists, the king squares, the material
-// sums, the castling rights, the en-passant square, the sides, the key
-// (computed again from scratch) and the kept check answer all agree.
-const char* position_inconsistency();
-// Every invariant of the position state holds (for tests and the checks of
-// board/checks.h).
-bool position_is_consistent();

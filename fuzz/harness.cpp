@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/checks.h"
 #include "board/makemove.h"
 #include "board/position.h"
 #include "protocol/cecp/loop.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/attack.h"
+#include "board/checks.h"
 #include "board/fen.h"
 #include "board/keys.h"
 #include "board/makemove.h"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "board/checks.h"
 #include "board/keys.h"
 #include "board/position.h"
 #include "tests/case_name.h"

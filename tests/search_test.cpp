@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "board/checks.h"
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/movegen.h"

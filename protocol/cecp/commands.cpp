@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "board/fen.h"
 #include "board/keys.h"
 #include "board/movegen.h"
 #include "board/notation.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/fen.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/notation.h"
