@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "board/position.h"
-#include "protocol/cecp/commands.h"
+#include "protocol/cecp/session.h"
 
 void print_board() {
     if (opponent_rating >= 0) {

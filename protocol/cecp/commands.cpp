@@ -12,22 +12,21 @@
 #include "board/position.h"
 #include "protocol/cecp/board_diagram.h"
 #include "protocol/cecp/edit.h"
-#include "protocol/cecp/loop.h"
 #include "protocol/cecp/move_time.h"
 #include "protocol/cecp/scan.h"
+#include "protocol/cecp/session.h"
 #include "protocol/common/game.h"
 #include "search/think.h"
 #include "search/tt.h"
 
-char opponent_name[OPPONENT_NAME_SIZE];
-int opponent_rating = -1;
-int engine_rating = -1;
-bool opponent_is_computer = false;
-
-void reset_opponent_data() {
-    opponent_rating = -1;
-    engine_rating = -1;
-    opponent_is_computer = false;
+void allocate_table() {
+    const TTSize size = tt_allocate();
+    if (size.entries == 0) {
+        std::printf("Not enough memory for transposition table\n");
+        return;
+    }
+    std::printf("Transpositional table:\nEntries = %dK\nSize    = %dK\n\n",
+                static_cast<int>(size.entries / 1024), static_cast<int>(size.bytes / 1024));
 }
 
 namespace {

@@ -1,14 +1,7 @@
-// The command language read on standard input, and the opponent's data the
-// commands keep.
+// The command language read on standard input.
 #pragma once
 
-constexpr int OPPONENT_NAME_SIZE = 40;
 constexpr int RESULT_WORD_SIZE = 24;
-
-extern char opponent_name[OPPONENT_NAME_SIZE];
-extern int opponent_rating;
-extern int engine_rating;
-extern bool opponent_is_computer;
 
 // What a line's first word turned out to be.
 enum class CommandOutcome {
@@ -20,5 +13,7 @@ enum class CommandOutcome {
 // Runs the command whose word equals `word` exactly, reading its arguments
 // from `line`, the whole line that opens with it.
 CommandOutcome run_command(const char* line, const char* word);
-// Ratings unknown, opponent not known to be a computer (a new game).
-void reset_opponent_data();
+
+// Allocates the transposition table afresh and prints its report, or the
+// failure message when there is no size or no memory.
+void allocate_table();

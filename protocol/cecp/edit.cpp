@@ -7,7 +7,7 @@
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/position.h"
-#include "protocol/cecp/loop.h"
+#include "protocol/cecp/session.h"
 #include "protocol/common/game.h"
 
 bool edit_position() {

@@ -6,7 +6,7 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "eval/material.h"
-#include "protocol/cecp/loop.h"
+#include "protocol/cecp/session.h"
 #include "search/search.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "protocol/cecp/gameend.h"
 #include "protocol/cecp/move_time.h"
 #include "protocol/cecp/movetext.h"
+#include "protocol/cecp/session.h"
 #include "protocol/cecp/thinking.h"
 #include "protocol/common/game.h"
 #include "search/limits.h"
@@ -21,13 +22,8 @@
 #include "search/tt.h"
 #include "version.h"
 
-Side engine_side;
-char command_line[COMMAND_LINE_SIZE];
-char command_word[COMMAND_LINE_SIZE];
-
 namespace {
 
-LineReader line_reader = platform_read_line;
 InputEndTest input_end_test = nullptr;
 
 // The clock tests between two looks at the input during a search: about
@@ -120,32 +116,7 @@ bool handle_line() {
 
 }  // namespace
 
-void allocate_table() {
-    const TTSize size = tt_allocate();
-    if (size.entries == 0) {
-        std::printf("Not enough memory for transposition table\n");
-        return;
-    }
-    std::printf("Transpositional table:\nEntries = %dK\nSize    = %dK\n\n",
-                static_cast<int>(size.entries / 1024), static_cast<int>(size.bytes / 1024));
-}
-
-void set_line_reader(LineReader reader) { line_reader = reader; }
-
 void set_input_end_test(InputEndTest test) { input_end_test = test; }
-
-bool read_input_line(char* buffer, int size) { return line_reader(buffer, size); }
-
-bool first_word(const char* line, char* word) {
-    while (*line && std::isspace(static_cast<unsigned char>(*line))) ++line;
-    int n = 0;
-    while (line[n] && !std::isspace(static_cast<unsigned char>(line[n]))) {
-        word[n] = line[n];
-        ++n;
-    }
-    word[n] = '\0';
-    return n > 0;
-}
 
 void start_engine() {
     std::printf("Welcome to Karvosel Version %s\n", ENGINE_VERSION);
