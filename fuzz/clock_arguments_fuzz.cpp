@@ -14,6 +14,7 @@
 #include "protocol/cecp/commands.h"
 #include "protocol/cecp/loop.h"
 #include "protocol/cecp/move_time.h"
+#include "protocol/cecp/session.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "board/position.h"
 #include "fuzz/harness.h"
 #include "protocol/cecp/loop.h"
+#include "protocol/cecp/session.h"
 #include "protocol/common/game.h"
 #include "search/tt.h"
 

@@ -17,6 +17,7 @@
 #include "protocol/cecp/board_diagram.h"
 #include "protocol/cecp/edit.h"
 #include "protocol/cecp/loop.h"
+#include "protocol/cecp/session.h"
 #include "protocol/common/game.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "board/position.h"
 #include "protocol/cecp/loop.h"
 #include "protocol/cecp/move_time.h"
+#include "protocol/cecp/session.h"
 #include "search/limits.h"
 #include "search/think.h"
 #include "search/tt.h"

@@ -15,6 +15,7 @@
 #include "fuzz/harness.h"
 #include "protocol/cecp/loop.h"
 #include "protocol/cecp/movetext.h"
+#include "protocol/cecp/session.h"
 #include "protocol/common/game.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "fuzz/fuzz_text.h"
 #include "fuzz/harness.h"
 #include "protocol/cecp/arguments.h"
-#include "protocol/cecp/loop.h"
+#include "protocol/cecp/commands.h"
 #include "search/tt.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "board/position.h"
 #include "protocol/cecp/loop.h"
+#include "protocol/cecp/session.h"
 #include "search/tt.h"
 
 namespace {

@@ -12,7 +12,8 @@ Players are named by kind and number:
   PH     Phalanx (Debian's phalanx), learning off
   GC     GNU Chess (Debian's gnuchess) in its UCI mode
 Each pairing of the plan (a file of lines "A B", or the built-in plan)
-plays N games under fastchess at the time control, the openings of
+plays N games under fastchess (under cutechess-cli where a player speaks
+only the xboard protocol, which fastchess does not) at the time control, the openings of
 tools/uci-openings.pgn in a seeded random order, each with both colours;
 the games go to DIR/games.pgn, one fastchess run after another, and a
 pairing already played in DIR is skipped (so an interrupted run resumes).
@@ -88,7 +89,7 @@ def engine_arguments(player, args):
     if kind == "FM":
         return ["cmd=" + args.fairymax, "name=" + player, "proto=xboard"]
     if kind == "PH":
-        return ["cmd=" + args.phalanx, "args=-l-", "name=" + player, "proto=xboard"]
+        return ["cmd=" + args.phalanx, "arg=-l-", "name=" + player, "proto=xboard"]
     if kind == "GC":
         return ["cmd=" + args.gnuchess, "args=--uci", "name=" + player, "proto=uci"]
     raise SystemExit("unknown player " + player)
@@ -108,8 +109,12 @@ def run_games(args):
         if frozenset((a, b)) in played:
             continue
         print("%s against %s: %d games" % (a, b, args.games), flush=True)
-        command = [args.fastchess, "-engine"] + engine_arguments(a, args)
-        command += ["-engine"] + engine_arguments(b, args)
+        first = engine_arguments(a, args)
+        second = engine_arguments(b, args)
+        xboard = "proto=xboard" in first + second
+        pairing = os.path.join(args.out, "pairing.pgn")
+        command = [args.cutechess if xboard else args.fastchess, "-engine"] + first
+        command += ["-engine"] + second
         command += ["-each", "tc=" + args.tc,
                     "-rounds", str(args.games // 2), "-games", "2", "-repeat",
                     "-openings", "file=" + os.path.join(HERE, "uci-openings.pgn"),
@@ -119,11 +124,10 @@ def run_games(args):
                     "-draw", "movenumber=40", "movecount=8", "score=10",
                     "-resign", "movecount=4", "score=1000",
                     "-maxmoves", "200",
-                    "-pgnout", "file=" + os.path.join(args.out, "pairing.pgn")]
+                    "-pgnout", pairing if xboard else "file=" + pairing]
         with open(os.path.join(args.out, "match.log"), "a") as log:
             subprocess.run(command, stdout=log, stderr=subprocess.STDOUT, check=False,
                            cwd=args.out)
-        pairing = os.path.join(args.out, "pairing.pgn")
         if os.path.exists(pairing):
             with open(pairing) as source, open(os.path.join(args.out, "games.pgn"), "a") as out:
                 out.write(source.read())
@@ -290,6 +294,9 @@ def main():
     parser.add_argument("--gnuchess", default="/usr/games/gnuchess")
     parser.add_argument("--fastchess",
                         default=os.path.join(ROOT, "build", "fastchess", "src", "fastchess"))
+    parser.add_argument("--cutechess", default="/tmp/cutechess/build/cutechess-cli",
+                        help="cutechess-cli, for the xboard players "
+                        "(tests/third_party/build-cutechess.sh builds it)")
     parser.add_argument("--summary", nargs="+", metavar="DIR", help="only fit games already played")
     parser.add_argument("--markdown", action="store_true")
     parser.add_argument("--svg")
