@@ -10,15 +10,26 @@
 // limits the engine's nodes, so it plays alike on any machine; full strength
 // thinks a few seconds a move, or by its clock. A fixed depth replies the
 // same to the same position every time.
-export const RATINGS = [860, 910, 1010, 1160, 1210, 1350, 1490, 1560, 1680, 1760, 1880];
+export const RATINGS = [200, 470, 820, 970, 1360, 1500, 1560, 1780, 1950, 2010, 2220];
+// Who plays about so: the ratings are on the scale of the common rating
+// lists (docs/strength.md), where a person new to the game starts low.
+export function ratingWord(elo) {
+  if (elo < 400) return "new to chess";
+  if (elo < 700) return "beginner";
+  if (elo < 1200) return "novice";
+  if (elo < 1450) return "casual player";
+  if (elo < 1900) return "club player";
+  if (elo < 2100) return "strong club player";
+  return "expert";
+}
 export const LEVELS = [
-  ...RATINGS.map((elo) => ({ label: "Rating " + elo, elo, group: "Rating" })),
+  ...RATINGS.map((elo) => ({ label: `Rating ${elo} (${ratingWord(elo)})`, elo, group: "Rating" })),
   { label: "Full strength", full: true, group: "Rating" },
   ...[1, 2, 3, 4, 6, 8].map((depth) => ({
     label: depth + (depth === 1 ? " ply" : " plies"), depth, group: "Fixed depth",
   })),
 ];
-export const DEFAULT_LEVEL = RATINGS.indexOf(1350);
+export const DEFAULT_LEVEL = RATINGS.indexOf(1360);
 // Full strength without a clock: seconds a move.
 export const FULL_STRENGTH_MOVE_MS = 3000;
 

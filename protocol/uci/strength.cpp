@@ -9,7 +9,8 @@ namespace {
 // The levels at the table's rows; a level between two rows plays as the
 // row below it with its nodes, and its chances of a glance and of an
 // overlooked capture, in tenths of the way to the row above. Each row's
-// rating is the one its settings earned in games (docs/strength.md).
+// rating is the one its settings earned in games against Stockfish's
+// calibrated UCI_Elo levels and each other (docs/strength.md).
 struct Row {
     int elo;
     int depth;
@@ -21,17 +22,17 @@ struct Row {
 };
 constexpr long long ALL_NODES = 1 << 20;
 constexpr Row rows[] = {
-    {400, 1, ALL_NODES, MAX_MULTIPV, 50, 50, 30},
-    {600, 1, ALL_NODES, MAX_MULTIPV, 30, 35, 20},
-    {800, 2, ALL_NODES, MAX_MULTIPV, 25, 22, 12},
-    {1000, 2, ALL_NODES, MAX_MULTIPV, 20, 12, 6},
-    {1150, 3, ALL_NODES, MAX_MULTIPV, 15, 6, 3},
-    {1350, 31, 8192, 2, 25, 0, 0},
-    {1490, 31, 16384, 2, 15, 0, 0},
-    {1560, 31, 32768, 2, 8, 0, 0},
-    {1680, 31, 65536, 1, 0, 0, 0},
-    {1760, 31, 262144, 1, 0, 0, 0},
-    {1880, 31, 1048576, 1, 0, 0, 0},
+    {200, 1, ALL_NODES, MAX_MULTIPV, 50, 50, 30},
+    {470, 1, ALL_NODES, MAX_MULTIPV, 30, 35, 20},
+    {820, 2, ALL_NODES, MAX_MULTIPV, 25, 22, 12},
+    {970, 2, ALL_NODES, MAX_MULTIPV, 20, 12, 6},
+    {1360, 3, ALL_NODES, MAX_MULTIPV, 15, 6, 3},
+    {1500, 31, 8192, 2, 25, 0, 0},
+    {1560, 31, 16384, 2, 15, 0, 0},
+    {1780, 31, 32768, 2, 8, 0, 0},
+    {1950, 31, 65536, 1, 0, 0, 0},
+    {2010, 31, 262144, 1, 0, 0, 0},
+    {2220, 31, 1048576, 1, 0, 0, 0},
 };
 
 std::uint64_t draw_state = 1;

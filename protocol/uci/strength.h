@@ -10,8 +10,8 @@
 
 #include "board/types.h"
 
-constexpr int ELO_MIN = 400;
-constexpr int ELO_MAX = 1880;
+constexpr int ELO_MIN = 200;
+constexpr int ELO_MAX = 2220;
 
 // What a level plays with.
 struct StrengthLevel {

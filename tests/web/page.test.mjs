@@ -533,7 +533,7 @@ test("a game by the keyboard alone: Tab to the move box, moves typed, each move 
 test("a rating level: each reply karvosel-uci's at that UCI_Elo, after a person's moment", async () => {
   const context = await browser.newContext();
   const { page, errors } = await openPage(context);
-  await setLevel(page, "Rating 1010");
+  await setLevel(page, "Rating 970 (novice)");
   const game = new Chess();
   for (const [i, move] of ["e4", "Nf3", "Bc4", "d3"].entries()) {
     if (!game.moves().includes(move)) break;
@@ -543,7 +543,7 @@ test("a rating level: each reply karvosel-uci's at that UCI_Elo, after a person'
     await waitForMoves(page, 2 * (i + 1));
     const took = Date.now() - start;
     const played = await moves(page);
-    const expected = await native.bestMove(null, played.slice(0, -1), 31, 1010);
+    const expected = await native.bestMove(null, played.slice(0, -1), 31, 970);
     assert.equal(played.at(-1), expected, "reply to " + played.slice(0, -1).join(" "));
     // At most 1400 ms times 0.6 to 1.4: never at once.
     assert.ok(took >= 800, `the reply came after ${took} ms`);
