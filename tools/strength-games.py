@@ -2,7 +2,9 @@
 """Games that calibrate karvosel-uci's UCI_Elo against a rated ruler, and the fit.
 
     tools/strength-games.py --out DIR [--plan PLAN] [--games N] [--tc 10+0.1]
-    tools/strength-games.py --summary DIR... [--markdown] [--svg FILE]
+    tools/strength-games.py --summary DIR... [--markdown] [--svg FILE] [--csv FILE]
+    tools/strength-games.py --summary tools/strength-results.csv --markdown
+    tools/strength-games.py --errors 200,470,820,970,1360,1500
 
 Players are named by kind and number:
   K<n>   karvosel-uci with UCI_LimitStrength on and UCI_Elo n (a row of its table)
@@ -24,6 +26,10 @@ that a clean sweep still gets a finite rating) with every SF player held at
 its UCI_Elo, and prints each player's games, score, rating and 95% interval;
 --markdown prints the table for docs/strength.md, --svg draws the ratings
 with their intervals.
+
+--errors shows how the weak levels err: how often, in 200 tries each, a
+level takes a knight left hanging, and moves its queen out of a pawn's
+attack to a square where it is safe.
 """
 import argparse
 import math
@@ -36,44 +42,51 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 K = math.log(10) / 400
 
-# The built-in plan: each row against the ruler's points around it, and
-# below the ruler's lowest point each row against the rows above it.
+# The built-in plan, the games of docs/strength.md: each row against the
+# ruler's points around it, below the ruler's lowest point each row against
+# the rows above it, the rows against each other, and the other engines;
+# the number of games of each pairing last.
 PLAN = """
-K1350 SF1350
-K1350 SF1500
-K1490 SF1350
-K1490 SF1500
-K1560 SF1500
-K1560 SF1700
-K1680 SF1500
-K1680 SF1700
-K1760 SF1700
-K1760 SF1900
-K1880 SF1700
-K1880 SF1900
-K1880 SF2100
-K1560 SF1900
-K1680 SF1900
-K1760 SF2100
-K1880 SF2300
-K1880 SF2500
-K1150 SF1350
-K1150 K1350
-K1000 K1150
-K1000 K1350
-K800 K1000
-K800 K1150
-K600 K800
-K600 K1000
-K400 K600
-K400 K800
-FM SF1900
-FM SF2100
-FM K1880
-PH SF2300
-PH K1880
-GC SF2500
-GC K1880
+K1500 SF1350 20
+K1500 SF1500 20
+K1550 SF1350 20
+K1550 SF1500 20
+K1770 SF1500 20
+K1770 SF1700 20
+K1930 SF1500 20
+K1930 SF1700 20
+K1990 SF1700 20
+K1990 SF1900 20
+K2140 SF1700 20
+K2140 SF1900 20
+K2140 SF2100 20
+K1770 SF1900 20
+K1930 SF1900 20
+K1990 SF2100 20
+K2140 SF2300 20
+K2140 SF2500 20
+K1360 SF1350 60
+K1360 K1500 60
+K970 K1360 60
+K970 K1500 60
+K820 K970 60
+K820 K1360 60
+K460 K820 60
+K460 K970 60
+K200 K460 60
+K200 K820 60
+FM SF1900 20
+FM SF2100 20
+FM K2140 20
+PH SF2300 20
+PH K2140 20
+GC SF2500 20
+GC K2140 20
+K1500 K1770 40
+K1550 K1930 40
+K1770 K1990 40
+K1930 K2140 40
+K1990 K2140 40
 """
 
 
@@ -95,20 +108,25 @@ def engine_arguments(player, args):
     raise SystemExit("unknown player " + player)
 
 
-def read_plan(path):
+def read_plan(path, games):
+    """(A, B, games) for each pairing; a line without a count plays `games`."""
     text = open(path).read() if path else PLAN
-    return [tuple(line.split()) for line in text.splitlines() if line.strip()
-            and not line.startswith("#")]
+    plan = []
+    for line in text.splitlines():
+        words = line.split()
+        if words and not words[0].startswith("#"):
+            plan.append((words[0], words[1], int(words[2]) if len(words) > 2 else games))
+    return plan
 
 
 def run_games(args):
     args.out = os.path.abspath(args.out)
     os.makedirs(args.out, exist_ok=True)
     played = {frozenset(g[:2]) for g in read_games([args.out])}
-    for number, (a, b) in enumerate(read_plan(args.plan)):
+    for number, (a, b, games) in enumerate(read_plan(args.plan, args.games)):
         if frozenset((a, b)) in played:
             continue
-        print("%s against %s: %d games" % (a, b, args.games), flush=True)
+        print("%s against %s: %d games" % (a, b, games), flush=True)
         first = engine_arguments(a, args)
         second = engine_arguments(b, args)
         xboard = "proto=xboard" in first + second
@@ -116,7 +134,7 @@ def run_games(args):
         command = [args.cutechess if xboard else args.fastchess, "-engine"] + first
         command += ["-engine"] + second
         command += ["-each", "tc=" + args.tc,
-                    "-rounds", str(args.games // 2), "-games", "2", "-repeat",
+                    "-rounds", str(games // 2), "-games", "2", "-repeat",
                     "-openings", "file=" + os.path.join(HERE, "uci-openings.pgn"),
                     "format=pgn", "order=random",
                     "-srand", str(args.seed + number),
@@ -134,10 +152,17 @@ def run_games(args):
             os.remove(pairing)
 
 
-def read_games(directories):
-    """(white, black, white's score) for each finished game."""
+def read_games(sources):
+    """(white, black, white's score) for each finished game: of DIR/games.pgn,
+    or of a CSV file of lines "white,black,score" (tools/strength-results.csv)."""
     games = []
-    for directory in directories:
+    for directory in sources:
+        if directory.endswith(".csv"):
+            for line in open(directory):
+                white, black, score = line.strip().split(",")
+                if white != "white":
+                    games.append((white, black, float(score)))
+            continue
         path = os.path.join(directory, "games.pgn")
         if not os.path.exists(path):
             continue
@@ -254,6 +279,11 @@ def svg(rating, widths, path):
 
 def summarise(args):
     games = read_games(args.summary)
+    if args.csv:
+        with open(args.csv, "w") as out:
+            out.write("white,black,score\n")
+            for white, black, score in games:
+                out.write("%s,%s,%g\n" % (white, black, score))
     rating, widths = fit(games)
     players = sorted(rating, key=lambda p: rating[p])
     if args.markdown:
@@ -265,6 +295,19 @@ def summarise(args):
                 "%.0f ± %.0f" % (rating[p], widths[p])
             print("| %s | %d | %.1f%% | %s | %s |" % (p, count, 100 * points / max(1, count),
                                                      opponents(games, p), fitted))
+        print()
+        print("| pairing | games | points of the first |")
+        print("|---|---|---|")
+        pairs = {}
+        for white, black, score in games:
+            first, second = sorted((white, black), key=lambda p: rating[p])
+            won = score if white == first else 1 - score
+            count, points = pairs.get((first, second), (0, 0.0))
+            pairs[(first, second)] = (count + 1, points + won)
+        for (first, second), (count, points) in sorted(pairs.items(),
+                                                       key=lambda kv: rating[kv[0][0]]):
+            print("| %s – %s | %d | %g (%.0f%%) |" % (first, second, count, points,
+                                                    100 * points / count))
     else:
         print("%d games; the SF players held at their UCI_Elo" % len(games))
         print("%-8s %6s %7s %7s %6s" % ("player", "games", "score", "rating", "95%"))
@@ -275,6 +318,40 @@ def summarise(args):
                 "±%.0f" % widths[p] if p in widths else "fixed"))
     if args.svg:
         svg(rating, widths, args.svg)
+    return 0
+
+
+# How the weak levels err: a knight to take (Nxe4 wins it), and a queen
+# attacked by a pawn, whose safe squares are those of its moves but the
+# three captures of defended pawns.
+HANGING_KNIGHT = ("rnbqkb1r/pppp1ppp/8/4p3/4n3/2N5/PPPP1PPP/R1BQKBNR w KQkq - 0 3", {"c3e4"})
+QUEEN_ATTACKED = "rnb1kbnr/pppp1ppp/8/4p3/4P1q1/5P2/PPPP2PP/RNBQKBNR b KQkq - 0 3"
+QUEEN_LOSING = {"g4f3", "g4e4", "g4g2"}
+
+
+def replies(engine, elo, fen, tries):
+    """How often each move is played from `fen` in `tries` searches in a row."""
+    commands = "setoption name UCI_LimitStrength value true\n"
+    commands += "setoption name UCI_Elo value %d\nucinewgame\n" % elo
+    commands += ("position fen %s\ngo wtime 100000 btime 100000\n" % fen) * tries + "quit\n"
+    output = subprocess.run([engine], input=commands, capture_output=True, text=True).stdout
+    moves = {}
+    for line in output.splitlines():
+        if line.startswith("bestmove"):
+            moves[line.split()[1]] = moves.get(line.split()[1], 0) + 1
+    return moves
+
+
+def show_errors(args):
+    tries = 200
+    print("| UCI_Elo | takes a knight left hanging | saves its attacked queen |")
+    print("|---|---|---|")
+    for elo in args.errors:
+        knight = replies(args.engine, elo, HANGING_KNIGHT[0], tries)
+        queen = replies(args.engine, elo, QUEEN_ATTACKED, tries)
+        taken = sum(n for m, n in knight.items() if m in HANGING_KNIGHT[1])
+        saved = sum(n for m, n in queen.items() if m.startswith("g4") and m not in QUEEN_LOSING)
+        print("| %d | %d%% | %d%% |" % (elo, 100 * taken // tries, 100 * saved // tries))
     return 0
 
 
@@ -297,10 +374,16 @@ def main():
     parser.add_argument("--cutechess", default="/tmp/cutechess/build/cutechess-cli",
                         help="cutechess-cli, for the xboard players "
                         "(tests/third_party/build-cutechess.sh builds it)")
-    parser.add_argument("--summary", nargs="+", metavar="DIR", help="only fit games already played")
+    parser.add_argument("--summary", nargs="+", metavar="DIR|CSV",
+                        help="only fit games already played")
+    parser.add_argument("--csv", help="with --summary: also write the games as CSV to this file")
     parser.add_argument("--markdown", action="store_true")
+    parser.add_argument("--errors", type=lambda t: [int(x) for x in t.split(",")],
+                        help="levels whose errors to show (UCI_Elo values, comma-separated)")
     parser.add_argument("--svg")
     args = parser.parse_args()
+    if args.errors:
+        return show_errors(args)
     if args.summary:
         return summarise(args)
     if not args.out:

@@ -10,7 +10,7 @@
 // limits the engine's nodes, so it plays alike on any machine; full strength
 // thinks a few seconds a move, or by its clock. A fixed depth replies the
 // same to the same position every time.
-export const RATINGS = [200, 470, 820, 970, 1360, 1500, 1560, 1780, 1950, 2010, 2220];
+export const RATINGS = [200, 460, 820, 970, 1360, 1500, 1550, 1770, 1930, 1990, 2140];
 // Who plays about so: the ratings are on the scale of the common rating
 // lists (docs/strength.md), where a person new to the game starts low.
 export function ratingWord(elo) {

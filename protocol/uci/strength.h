@@ -11,7 +11,7 @@
 #include "board/types.h"
 
 constexpr int ELO_MIN = 200;
-constexpr int ELO_MAX = 2220;
+constexpr int ELO_MAX = 2140;
 
 // What a level plays with.
 struct StrengthLevel {
