@@ -8,45 +8,22 @@
 //   node --test tests/web/board-input.test.mjs      (after the web build)
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync } from "node:fs";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { createRequire } from "node:module";
-import { PAGE, servePage } from "./serve.mjs";
+import { startBrowser, openPage as openPageAt } from "./browser.mjs";
 
-const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const require = createRequire(path.join(ROOT, "web", "package.json"));
-const { chromium } = require("playwright-core");
-
-let server;
-let browser;
-let base;
+let session;
 
 before(async () => {
-  assert.ok(existsSync(path.join(PAGE, "index.html")), "build the page first: " + PAGE);
-  ({ server, base } = await servePage("/any/path/"));
-  const root = process.getuid && process.getuid() === 0;
-  browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: root ? ["--no-sandbox"] : [] });
+  session = await startBrowser("/any/path/");
 });
 
 after(async () => {
-  await browser?.close();
-  server?.close();
+  await session?.close();
 });
 
+// A page in a context of its own (a phone's, say), ready when the engine is.
 async function openPage(contextOptions = {}) {
-  const context = await browser.newContext(contextOptions);
-  const page = await context.newPage();
-  page.setDefaultTimeout(60000);
-  const errors = [];
-  page.on("console", (message) => {
-    if (message.type() === "error") errors.push(message.text());
-  });
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(base);
-  await page.waitForFunction(() => /your move/.test(document.getElementById("status").textContent) &&
-                                   window.karvosel.shown());
-  return { context, page, errors };
+  const context = await session.browser.newContext(contextOptions);
+  return { context, ...(await openPageAt(context, session.base)) };
 }
 
 async function centre(page, square) {

@@ -13,30 +13,41 @@ const { chromium } = require("playwright-core");
 
 export const NATIVE = path.join(ROOT, "build", "protocol", "uci", "karvosel-uci");
 
-// {browser, base, close()}: the browser and the page's address.
-export async function startBrowser(subPath = "/analysis/board/") {
-  assert.ok(existsSync(path.join(PAGE, "index.html")), "build the page first: " + PAGE);
-  const { server, base } = await servePage(subPath);
+// Debian's Chromium, headless (without its sandbox when run as root).
+export function launchChromium() {
   const root = process.getuid && process.getuid() === 0;
-  const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: root ? ["--no-sandbox"] : [] });
+  return chromium.launch({ executablePath: "/usr/bin/chromium", args: root ? ["--no-sandbox"] : [] });
+}
+
+// {browser, base, close()}: the browser and the page's address (served with
+// the cross-origin isolating headers when `isolated`).
+export async function startBrowser(subPath = "/analysis/board/", { isolated = false } = {}) {
+  assert.ok(existsSync(path.join(PAGE, "index.html")), "build the page first: " + PAGE);
+  const { server, base } = await servePage(subPath, { isolated });
+  const browser = await launchChromium();
   return { browser, base, close: async () => {
     await browser.close();
     server.close();
   } };
 }
 
-// A fresh page with its errors collected, ready when the engine is.
-export async function openPage(context, base) {
+// A fresh page at `url` with its errors collected, ready when the engine is
+// (unless `ready` is false: a page that is to fail to start, say).
+// `prepare(page)` runs before the page loads.
+export async function openPage(context, url, { ready = true, prepare = null } = {}) {
   const page = await context.newPage();
+  // A machine busy with other work makes the engine slow: waits are generous.
   page.setDefaultTimeout(60000);
   const errors = [];
   page.on("console", (message) => {
     if (message.type() === "error") errors.push(message.text());
   });
   page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(base);
-  await page.waitForFunction(() => /your move/.test(document.getElementById("status").textContent) &&
-                                   window.karvosel.shown());
+  if (prepare) prepare(page);
+  await page.goto(url);
+  if (ready)
+    await page.waitForFunction(() => /your move/.test(document.getElementById("status").textContent) &&
+                                     window.karvosel.shown());
   return { page, errors };
 }
 

@@ -13,13 +13,9 @@ import { spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { createRequire } from "node:module";
-import { PAGE, servePage } from "./serve.mjs";
+import { startBrowser, openPage as openPageAt, NATIVE } from "./browser.mjs";
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const NATIVE = path.join(ROOT, "build", "protocol", "uci", "karvosel-uci");
-const require = createRequire(path.join(ROOT, "web", "package.json"));
-const { chromium } = require("playwright-core");
 const { checkPosition } = await import(path.join(ROOT, "web/position-check.js"));
 
 // karvosel-uci's answer to `position fen`: {refused: its reason} or {fen:
@@ -126,35 +122,20 @@ test("the editor's verdict agrees with karvosel-uci's `position fen` on a table 
   assert.deepEqual([...seen].sort(), ["castling", "check", "en passant", "malformed", "ok", "unplayable"]);
 });
 
-let server;
-let browser;
-let base;
+let session;
 
 before(async () => {
-  assert.ok(existsSync(path.join(PAGE, "index.html")), "build the page first: " + PAGE);
-  ({ server, base } = await servePage("/board/editor/"));
-  const root = process.getuid && process.getuid() === 0;
-  browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: root ? ["--no-sandbox"] : [] });
+  session = await startBrowser("/board/editor/");
 });
 
 after(async () => {
-  await browser?.close();
-  server?.close();
+  await session?.close();
 });
 
+// A page in a context of its own (a phone's, say), ready when the engine is.
 async function openPage(contextOptions = {}) {
-  const context = await browser.newContext(contextOptions);
-  const page = await context.newPage();
-  page.setDefaultTimeout(60000);
-  const errors = [];
-  page.on("console", (message) => {
-    if (message.type() === "error") errors.push(message.text());
-  });
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(base);
-  await page.waitForFunction(() => /your move/.test(document.getElementById("status").textContent) &&
-                                   window.karvosel.shown());
-  return { context, page, errors };
+  const context = await session.browser.newContext(contextOptions);
+  return { context, ...(await openPageAt(context, session.base)) };
 }
 
 async function centre(locator) {

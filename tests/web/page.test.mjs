@@ -15,6 +15,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { createRequire } from "node:module";
 import { PAGE, servePage } from "./serve.mjs";
+import { openPage as openPageAt } from "./browser.mjs";
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const NATIVE = path.join(ROOT, "build", "protocol", "uci", "karvosel-uci");
@@ -82,20 +83,8 @@ after(async () => {
 
 // A fresh page with its errors collected; it is ready when the engine is.
 // Sound is off unless a test turns it on (headless Chromium has no speaker).
-async function openPage(context, query = "") {
-  const page = await context.newPage();
-  // A machine busy with other work makes the engine slow: waits are generous.
-  page.setDefaultTimeout(60000);
-  const errors = [];
-  page.on("console", (message) => {
-    if (message.type() === "error") errors.push(message.text());
-  });
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(base + query);
-  if (!query)
-    await page.waitForFunction(() => /your move/.test(document.getElementById("status").textContent) &&
-                                     window.karvosel.shown());
-  return { page, errors };
+function openPage(context, query = "") {
+  return openPageAt(context, base + query, { ready: !query });
 }
 
 async function squareCentre(page, square) {

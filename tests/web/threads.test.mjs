@@ -12,14 +12,9 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { createRequire } from "node:module";
 import { PAGE, servePage } from "./serve.mjs";
+import { launchChromium, openPage as openPageAt, NATIVE } from "./browser.mjs";
 
-const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const NATIVE = path.join(ROOT, "build", "protocol", "uci", "karvosel-uci");
-const require = createRequire(path.join(ROOT, "web", "package.json"));
-const { chromium } = require("playwright-core");
 
 let plain;
 let isolated;
@@ -29,8 +24,7 @@ before(async () => {
   assert.ok(existsSync(path.join(PAGE, "karvosel-threads.wasm")), "build the page first: " + PAGE);
   plain = await servePage("/plain/");
   isolated = await servePage("/isolated/", { isolated: true });
-  const root = process.getuid && process.getuid() === 0;
-  browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: root ? ["--no-sandbox"] : [] });
+  browser = await launchChromium();
 });
 
 after(async () => {
@@ -39,26 +33,18 @@ after(async () => {
   isolated?.server.close();
 });
 
+// The page at `base`, ready, with the engine's files it fetched (by the page
+// and its workers) in page.engineFiles.
 async function openPage(context, base) {
-  const page = await context.newPage();
-  // The engine's files fetched, by the page and its workers.
-  page.engineFiles = [];
-  context.on("request", (request) => {
-    // The service worker fetches every file of the page for its cache.
-    if (request.serviceWorker()) return;
-    const name = new URL(request.url()).pathname.split("/").pop();
-    if (/^karvosel/.test(name)) page.engineFiles.push(name);
-  });
-  page.setDefaultTimeout(60000);
-  const errors = [];
-  page.on("console", (message) => {
-    if (message.type() === "error") errors.push(message.text());
-  });
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(base);
-  await page.waitForFunction(() => /your move/.test(document.getElementById("status").textContent) &&
-                                   window.karvosel.shown());
-  return { page, errors };
+  return openPageAt(context, base, { prepare: (page) => {
+    page.engineFiles = [];
+    context.on("request", (request) => {
+      // The service worker fetches every file of the page for its cache.
+      if (request.serviceWorker()) return;
+      const name = new URL(request.url()).pathname.split("/").pop();
+      if (/^karvosel/.test(name)) page.engineFiles.push(name);
+    });
+  } });
 }
 
 // Lines to a worker of the page's engine (engine-worker.js?threads=N),
