@@ -156,9 +156,8 @@ bool make_castling(Move move) {
 // The pawn taken en passant stands behind the destination.
 Square en_passant_victim(Square to, Side mover) { return mover == WHITE ? to + 8 : to - 8; }
 
-// make_move and make_move_full_test; only the second always scans for attacks.
-template <bool always_full_test>
-bool make_move_testing(Move move) {
+// make_move's work, between its checks of the bookkeeping.
+bool play_if_legal(Move move) {
     const Side s = position.side_to_move;
     const Side o = position.opponent_side;
     const Square from = move_from(move);
@@ -170,8 +169,7 @@ bool make_move_testing(Move move) {
     // A move that is not the king's or en passant, made while not in check,
     // can expose the king only along a line through its from-square.
     const bool king_moves = position.board_piece[from] == KING;
-    const bool needs_full_test =
-        always_full_test || king_moves || (flags & MOVE_EN_PASSANT) || side_to_move_in_check();
+    const bool needs_full_test = king_moves || (flags & MOVE_EN_PASSANT) || side_to_move_in_check();
 
     // The key is updated as the pieces move, from what the move changes: it
     // always equals the key computed from scratch.
@@ -276,7 +274,7 @@ bool make_move_testing(Move move) {
 
 bool make_move(Move move) {
     CHECK_MOVE_BOOKKEEPING("make_move, before the move");
-    const bool made = make_move_testing<false>(move);
+    const bool made = play_if_legal(move);
     CHECK_MOVE_BOOKKEEPING("make_move, after the move");
     return made;
 }
@@ -303,13 +301,6 @@ std::uint32_t key_after(Move move) {
         if (flags & MOVE_EN_PASSANT) key ^= piece_square_key[s ^ 1][PAWN][en_passant_victim(to, s)];
     }
     return key;
-}
-
-bool make_move_full_test(Move move) {
-    CHECK_MOVE_BOOKKEEPING("make_move_full_test, before the move");
-    const bool made = make_move_testing<true>(move);
-    CHECK_MOVE_BOOKKEEPING("make_move_full_test, after the move");
-    return made;
 }
 
 int count_legal_moves(Move* first_legal) {

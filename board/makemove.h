@@ -9,9 +9,6 @@
 // position and `ply` exactly as before, when castling is not allowed or the
 // mover's king would be left attacked.
 bool make_move(Move move);
-// make_move with the attack scan run after every move: the reference for its
-// shortcut, which scans only when the king could have been exposed.
-bool make_move_full_test(Move move);
 // The key of the position a generated move would lead to, without making it
 // (a castling move is keyed as if allowed).
 std::uint32_t key_after(Move move);

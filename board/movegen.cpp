@@ -3,56 +3,23 @@
 #include "board/bitboard.h"
 #include "board/position.h"
 
-// ---- the square-scanning generator ----
+// ---- moves the generator writes one at a time ----
 //
-// Walks the board square by square and every piece's steps through the
-// frame: slow, plainly right, and the order every generator keeps.
-
-void push_promotions(Square from, Square to, int flags) {
-    int& end = ply_move_end[ply];
-    for (PieceType promotion = KNIGHT; promotion <= QUEEN; ++promotion) {
-        move_stack[end].move = encode_move(from, to, promotion, flags | MOVE_PROMOTE);
-        move_stack[end].score = CAPTURE_SCORE_BASE + 8 * promotion;
-        ++end;
-    }
-}
-
-void push_move(Square from, Square to, int flags) {
-    if ((flags & MOVE_PAWN) && (position.side_to_move == WHITE ? to <= 7 : to >= 56)) {
-        push_promotions(from, to, flags);
-        return;
-    }
-    ScoredMove& entry = move_stack[ply_move_end[ply]++];
-    entry.move = encode_move(from, to, 0, flags);
-    // Castling is scored by its destination's occupant like any other move.
-    if (position.board_color[to] != EMPTY)
-        entry.score =
-            CAPTURE_SCORE_BASE + 8 * position.board_piece[to] - position.board_piece[from];
-    else
-        entry.score = QUIET_SCORE;
-}
-
-static void push_pawn_captures(Square i) {
-    if (position.side_to_move == WHITE) {
-        if (file_of(i) != 0 && position.board_color[i - 9] == BLACK)
-            push_move(i, i - 9, MOVE_PAWN | MOVE_CAPTURE);
-        if (file_of(i) != 7 && position.board_color[i - 7] == BLACK)
-            push_move(i, i - 7, MOVE_PAWN | MOVE_CAPTURE);
-    } else {
-        if (file_of(i) != 0 && position.board_color[i + 7] == WHITE)
-            push_move(i, i + 7, MOVE_PAWN | MOVE_CAPTURE);
-        if (file_of(i) != 7 && position.board_color[i + 9] == WHITE)
-            push_move(i, i + 9, MOVE_PAWN | MOVE_CAPTURE);
-    }
-}
+// En passant and castling are rare enough to be written by the plain
+// helpers below rather than by the set-based writer.
 
 static bool holds_pawn_of(Square s, Side side) {
     return position.board_color[s] == side && position.board_piece[s] == PAWN;
 }
 
+// En passant, the capturing pawn on the a-file's side first. It lands on an
+// empty square and so scores as a quiet move.
 static void push_en_passant() {
     const Square e = position.ep_square;
     if (e == NO_SQUARE) return;
+    const auto push_move = [](Square from, Square to, int flags) {
+        move_stack[ply_move_end[ply]++] = {encode_move(from, to, 0, flags), QUIET_SCORE};
+    };
     const int flags = MOVE_PAWN | MOVE_EN_PASSANT | MOVE_CAPTURE;
     if (position.side_to_move == WHITE) {
         if (file_of(e) != 0 && holds_pawn_of(e + 7, WHITE)) push_move(e + 7, e, flags);
@@ -84,80 +51,12 @@ static void push_castling() {
     }
 }
 
-// A pawn on its own last rank (only edit mode can put one there) has no
-// square in front of it and is skipped.
-static bool pawn_on_last_rank(Square i) {
-    return position.side_to_move == WHITE ? i <= 7 : i >= 56;
-}
-
-// A piece's moves along each of its directions in table order, near to far:
-// captures always, steps onto empty squares only when `quiet_too`.
-template <bool quiet_too>
-static void push_piece_moves(Square i, PieceType piece) {
-    for (int d = 0; d < direction_count[piece]; ++d) {
-        const int step = piece_directions[piece][d];
-        for (Square n = frame_to_square[square_to_frame[i] + step]; n != -1;
-             n = frame_to_square[square_to_frame[n] + step]) {
-            if (position.board_color[n] != EMPTY) {
-                if (position.board_color[n] == position.opponent_side)
-                    push_move(i, n, MOVE_CAPTURE);
-                break;
-            }
-            if (quiet_too) push_move(i, n, 0);
-            if (!piece_slides[piece]) break;
-        }
-    }
-}
-
-void generate_moves_by_scan() {
-    ply_move_end[ply] = ply_move_start[ply];
-    const int forward = position.side_to_move == WHITE ? -8 : 8;
-    for (Square i = 0; i < 64; ++i) {
-        if (position.board_color[i] != position.side_to_move) continue;
-        const PieceType piece = position.board_piece[i];
-        if (piece == PAWN) {
-            if (pawn_on_last_rank(i)) continue;
-            push_pawn_captures(i);
-            if (position.board_color[i + forward] == EMPTY) {
-                push_move(i, i + forward, MOVE_PAWN);
-                const bool on_start_rank = position.side_to_move == WHITE ? i >= 48 : i <= 15;
-                if (on_start_rank && position.board_color[i + 2 * forward] == EMPTY)
-                    push_move(i, i + 2 * forward, MOVE_PAWN | MOVE_PAWN_DOUBLE);
-            }
-            continue;
-        }
-        push_piece_moves<true>(i, piece);
-    }
-    push_castling();
-    push_en_passant();
-    ply_move_start[ply + 1] = ply_move_end[ply];
-}
-
-void generate_captures_by_scan() {
-    ply_move_end[ply] = ply_move_start[ply];
-    const int forward = position.side_to_move == WHITE ? -8 : 8;
-    for (Square i = 0; i < 64; ++i) {
-        if (position.board_color[i] != position.side_to_move) continue;
-        const PieceType piece = position.board_piece[i];
-        if (piece == PAWN) {
-            if (pawn_on_last_rank(i)) continue;
-            push_pawn_captures(i);
-            const bool on_seventh = position.side_to_move == WHITE ? i <= 15 : i >= 48;
-            if (on_seventh && position.board_color[i + forward] == EMPTY)
-                push_move(i, i + forward, MOVE_PAWN);
-            continue;
-        }
-        push_piece_moves<false>(i, piece);
-    }
-    push_en_passant();
-    ply_move_start[ply + 1] = ply_move_end[ply];
-}
-
 // ---- the set-based generator ----
 //
 // Visits only the side's own pieces, lowest square first, and finds each
 // line's first piece from the line sets; it writes the same moves in the same
-// order with the same scores as the scan above.
+// order with the same scores as a scan of every square would (the tests
+// hold it to one).
 
 namespace {
 

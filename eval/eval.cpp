@@ -105,32 +105,3 @@ int evaluate_in_full() {
     const PawnScores pawns = load_pawn_structure();
     return side_score(position.side_to_move, pawns) - side_score(position.opponent_side, pawns);
 }
-
-int evaluate_in_full_by_scan() {
-    const PawnFiles files = pawn_files();
-    int score[2] = {position.total_material[WHITE], position.total_material[BLACK]};
-    for (Square s = 0; s < 64; ++s) {
-        const Side side = position.board_color[s];
-        if (side == EMPTY) continue;
-        switch (position.board_piece[s]) {
-            case PAWN:
-                score[side] += pawn_score(side, s, files);
-                break;
-            case KNIGHT:
-                score[side] += knight_pst[relative_square(side, s)];
-                break;
-            case BISHOP:
-                score[side] += bishop_pst[relative_square(side, s)];
-                break;
-            case ROOK:
-                score[side] += rook_bonus(side, s);
-                break;
-            case KING:
-                score[side] += king_score(side, s, king_shelter_penalty(side, file_of(s), files));
-                break;
-            default:  // a queen counts its material only
-                break;
-        }
-    }
-    return score[position.side_to_move] - score[position.opponent_side];
-}

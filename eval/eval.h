@@ -37,9 +37,6 @@ inline int evaluate(int alpha, int beta) {
     if (d + LAZY_MARGIN < alpha || d - LAZY_MARGIN > beta) return d;
     return evaluate_in_full();
 }
-// The same by scanning the board and working out the pawn structure afresh:
-// the plain version evaluate_in_full is tested against.
-int evaluate_in_full_by_scan();
 
 // The terms of the full score, each for one side, in centipawns; `pawns` is
 // load_pawn_structure() of the same position.

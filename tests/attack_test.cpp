@@ -11,35 +11,14 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "tests/support/reference.h"
 
 namespace {
-
-bool reaches_by_scanning(Square target, Side by_side) {
-    for (Square i = 0; i < 64; ++i) {
-        if (position.board_color[i] != by_side) continue;
-        const PieceType piece = position.board_piece[i];
-        if (piece == PAWN) {
-            const int ahead = by_side == WHITE ? -8 : 8;
-            if (file_of(i) != 0 && i + ahead - 1 == target) return true;
-            if (file_of(i) != 7 && i + ahead + 1 == target) return true;
-            continue;
-        }
-        for (int d = 0; d < direction_count[piece]; ++d) {
-            const int step = piece_directions[piece][d];
-            for (Square n = frame_to_square[square_to_frame[i] + step]; n != -1;
-                 n = frame_to_square[square_to_frame[n] + step]) {
-                if (n == target) return true;
-                if (position.board_color[n] != EMPTY || !piece_slides[piece]) break;
-            }
-        }
-    }
-    return false;
-}
 
 void expect_same_answers(const char* where) {
     for (Square target = 0; target < 64; ++target)
         for (Side side = WHITE; side <= BLACK; ++side)
-            ASSERT_EQ(square_attacked(target, side), reaches_by_scanning(target, side))
+            ASSERT_EQ(square_attacked(target, side), attacked_by_scan(target, side))
                 << where << ": square " << target << " by side " << side;
 }
 

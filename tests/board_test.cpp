@@ -25,6 +25,7 @@
 #include "search/pv.h"
 #include "tests/perft_table.h"
 #include "tests/position_state.h"
+#include "tests/support/reference.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "protocol/uci/console.h"
 #include "search/bench.h"
 #include "search/quiesce.h"
+#include "tests/support/reference.h"
 
 namespace {
 
