@@ -42,6 +42,8 @@ namespace {
 const char* const START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 // The current root move is reported once a search has run this long.
 constexpr long long CURRMOVE_AFTER_MS = 1000;
+// The deepest `go perft`.
+constexpr long long PERFT_DEPTH_MAX = MAX_PLY - 1;
 // The seed of the strength limit's draws at the start of each game.
 constexpr std::uint64_t STRENGTH_SEED = 0x9e3779b97f4a7c15ull;
 
@@ -421,7 +423,7 @@ PerSearchLimits limits_of(const GoLimits& go) {
         // With one move to play, a search that only `stop` ends deepens all the same.
         .single_move_ends_search = !searches_until_stopped(go),
         // The strength levels were measured on one thread.
-        .threads = playing_elo() ? 1 : uci_options.threads};
+        .threads = playing_elo() ? 1 : search_threads()};
     add_search_moves(go.search_moves, &limits);
     if (const std::optional<int> elo = playing_elo()) {
         const StrengthLevel level = strength_level(*elo);
@@ -627,8 +629,8 @@ void command_perft(const std::string& arguments) {
     std::string extra;
     long long depth = 0;
     if (!(words >> word) || read_integer(word, &depth) != IntegerRead::NUMBER || depth < 1 ||
-        depth >= MAX_PLY || words >> extra) {
-        send_info_string("go perft: a depth from 1 to " + std::to_string(MAX_PLY - 1) +
+        depth > PERFT_DEPTH_MAX || words >> extra) {
+        send_info_string("go perft: a depth from 1 to " + std::to_string(PERFT_DEPTH_MAX) +
                          " must follow");
         return;
     }
@@ -638,8 +640,7 @@ void command_perft(const std::string& arguments) {
     for (int i = ply_move_start[0]; i < ply_move_end[0]; ++i) {
         const Move move = move_stack[i].move;
         if (!make_move(move)) continue;
-        const long long count =
-            perft(static_cast<int>(std::min<long long>(depth, uci_perft_depth_ceiling)) - 1);
+        const long long count = perft(static_cast<int>(depth) - 1);
         take_back();
         total += count;
         send(move_text(move) + ": " + std::to_string(count));
