@@ -48,33 +48,21 @@ void read_centiseconds_as_ms(const char* line, const char* word, long long* cloc
     if (scan_numbers(line, word, targets, 1) == 1) *clock_ms = 10LL * centiseconds;
 }
 
+// The game starts anew from the board as it stands, the engine playing the other side.
 void set_side_to_move(Side side) {
-    // The en-passant square is the capture square of the side to move; handed
-    // to the other side, its pawns would take onto an empty square and taking
-    // that back would leave a pawn of the double-stepping side there.
-    if (side != position.side_to_move) position.ep_square = NO_SQUARE;
-    position.side_to_move = side;
-    position.opponent_side = side ^ 1;
-    compute_position_key();
-    game_ply = 0;
-    ply = 0;
-    generate_moves();
+    xboard_game.give_move_to(side);
     engine_side = side ^ 1;
-    update_position_playable();
 }
 
 void command_new() {
-    new_game();
+    xboard_game.set_up_start();
     reset_opponent_data();
-    board_representable = true;
-    position_playable = true;
-    generate_moves();
     engine_side = BLACK;
     allocate_table();
 }
 
 void command_hint() {
-    if (!position_playable) return;
+    if (!xboard_game.playable()) return;
     search_limits.per_search = clock_limits(clock_settings.max_depth, HINT_SECONDS);
     search_limits.per_search.report_iterations = false;
     const SearchResult& result = think();
@@ -84,17 +72,12 @@ void command_hint() {
     std::printf("\n");
 }
 
-void command_undo() {
-    if (game_ply == 0) return;
-    take_back_game_move();
-    generate_moves();
-}
+void command_undo() { xboard_game.take_back_move(); }
 
 void command_remove() {
-    if (game_ply < 2) return;
-    take_back_game_move();
-    take_back_game_move();
-    generate_moves();
+    if (xboard_game.moves_played() < 2) return;
+    xboard_game.take_back_move();
+    xboard_game.take_back_move();
 }
 
 void command_level(const char* line) {
@@ -113,7 +96,7 @@ void command_result(const char* line) {
 }
 
 void command_ml() {
-    for (int i = 0; i < game_ply; ++i) {
+    for (int i = 0; i < xboard_game.moves_played(); ++i) {
         std::printf("%ld.", static_cast<long>(i));
         print_move(game_history[i].move);
         std::printf("\n");

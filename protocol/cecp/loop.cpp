@@ -64,8 +64,8 @@ bool engine_turn() {
     // A board the engine cannot represent or play on, or a game too long to
     // record, is not played on: the engine stops, as in force mode, claiming
     // the draw first when no mate is possible on the board.
-    if (!position_playable || game_record_full()) {
-        if (board_representable) claim_draw_if_dead();
+    if (!xboard_game.playable() || xboard_game.record_full()) {
+        if (xboard_game.representable()) claim_draw_if_dead();
         engine_side = NO_SIDE;
         return true;
     }
@@ -92,8 +92,7 @@ bool engine_turn() {
     print_move(result.best_move);
     std::printf("\n");
     print_whisper(result);
-    make_move(result.best_move);
-    record_played_move();
+    xboard_game.play(result.best_move);
     check_after_engine_move();
     return true;
 }
@@ -121,14 +120,11 @@ void set_input_end_test(InputEndTest test) { input_end_test = test; }
 void start_engine() {
     std::printf("Welcome to Karvosel Version %s\n", ENGINE_VERSION);
     install_thinking_output();
-    new_game();
     search_clear();
     reset_opponent_data();
     opponent_name[0] = '\0';
-    board_representable = true;
-    position_playable = true;
     allocate_table();
-    generate_moves();
+    xboard_game.set_up_start();
     clock_settings = ClockSettings{};
     engine_side = BLACK;
     input_ended_in_search = false;

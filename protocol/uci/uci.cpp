@@ -23,7 +23,6 @@
 #include "protocol/uci/move_time.h"
 #include "protocol/uci/options.h"
 #include "protocol/uci/output.h"
-#include "protocol/uci/repetition.h"
 #include "protocol/uci/strength.h"
 #include "search/limits.h"
 #include "search/report.h"
@@ -50,18 +49,6 @@ constexpr std::uint64_t STRENGTH_SEED = 0x9e3779b97f4a7c15ull;
 // The last `position` command that was carried out whole; a refused one
 // brings it back.
 std::string last_good_position = "startpos";
-
-// The move number and side to move of the position that `position` set up,
-// before the moves that follow it: the FEN of `d` counts on from there.
-struct SetUpPosition {
-    int move_number = 1;
-    Side side = WHITE;
-};
-SetUpPosition set_up;
-
-int current_move_number() {
-    return set_up.move_number + (game_ply + (set_up.side == BLACK ? 1 : 0)) / 2;
-}
 
 // The search under way, as the input it hears meanwhile sees it.
 struct SearchState {
@@ -147,7 +134,7 @@ LineWalk follow_line(std::span<const Move> line, bool to_the_end) {
     LineWalk walk;
     while (walk.moves < line.size() && make_move(line[walk.moves])) {
         keys[walk.moves++] = rule_key();
-        if (rule_repetitions(keys, static_cast<int>(walk.moves)) >= 2 ||
+        if (uci_game.rule_repetitions(keys, static_cast<int>(walk.moves)) >= 2 ||
             position.halfmove_clock >= 100) {
             walk.game_over = true;
             break;
@@ -271,15 +258,10 @@ Move legal_move_named(const std::string& text) {
 
 // Plays a move given in coordinate text if it is legal here, into the game record.
 bool play_move_text(const std::string& text) {
-    if (game_record_full()) return false;
-    ply = 0;
-    generate_moves();
+    if (uci_game.record_full()) return false;
+    uci_game.list_moves();
     const Move move = legal_move_named(text);
-    if (move == 0) return false;
-    make_move(move);
-    record_played_move();
-    record_rule_key();
-    return true;
+    return move != 0 && uci_game.play(move);
 }
 
 const char* setup_complaint(SetupResult result) {
@@ -295,16 +277,6 @@ const char* setup_complaint(SetupResult result) {
             break;
     }
     return "";
-}
-
-// The move number of a FEN that the engine has read, 1 where it gives none.
-int fen_move_number(const std::string& fen) {
-    std::istringstream fields(fen);
-    std::string field;
-    int count = 0;
-    while (fields >> field)
-        if (++count == 6) return std::max(1, std::atoi(field.c_str()));
-    return 1;
 }
 
 // How a `position` command was carried out.
@@ -332,17 +304,12 @@ PositionOutcome set_up_position(const std::string& arguments, std::string* compl
         *complaint = "position: startpos or fen expected";
         return PositionOutcome::REFUSED;
     }
-    const SetupResult result =
-        read_fen(fen.c_str(), true,
-                 uci_options.chess960 ? CastlingField::CHESS960 : CastlingField::STANDARD);
+    const SetupResult result = uci_game.set_up_fen(
+        fen, uci_options.chess960 ? CastlingField::CHESS960 : CastlingField::STANDARD);
     if (result != SetupResult::PLAYABLE) {
         *complaint = std::string(setup_complaint(result)) + ": " + fen;
         return PositionOutcome::REFUSED;
     }
-    ply = 0;
-    record_rule_key();
-    generate_moves();
-    set_up = {.move_number = fen_move_number(fen), .side = position.side_to_move};
     *carried_out = arguments;
     if (!words) return PositionOutcome::SET;
     if (word != "moves") {
@@ -353,7 +320,7 @@ PositionOutcome set_up_position(const std::string& arguments, std::string* compl
     while (words >> word) {
         if (!play_move_text(word)) {
             *complaint =
-                (game_record_full() ? "game record full at move " : "illegal move ") + word;
+                (uci_game.record_full() ? "game record full at move " : "illegal move ") + word;
             *carried_out = arguments.substr(0, static_cast<std::size_t>(before_move));
             return PositionOutcome::PARTIAL;
         }
@@ -439,8 +406,7 @@ PerSearchLimits limits_of(const GoLimits& go) {
 // and the time it may take by the host's clock, read now. A ponder search
 // keeps its budget for `ponderhit`.
 void prepare_search(const GoLimits& go) {
-    ply = 0;
-    generate_moves();
+    uci_game.list_moves();
     state = {.until_stopped = searches_until_stopped(go), .pondering = go.ponder};
     search_limits.per_search = limits_of(go);
     const PerSearchLimits& limits = search_limits.per_search;
@@ -449,7 +415,8 @@ void prepare_search(const GoLimits& go) {
     // A ponder search's clock is no latency sample: the host's clock for the
     // engine did not run while it pondered.
     const long long latency =
-        go.ponder ? 0 : observe_clock(go, position.side_to_move, game_ply, clock_ms());
+        go.ponder ? 0
+                  : observe_clock(go, position.side_to_move, uci_game.moves_played(), clock_ms());
     const MoveBudget budget = uci_ignore_clock ? MoveBudget{}
                                                : move_budget(go, position.side_to_move,
                                                              uci_options.move_overhead_ms, latency);
@@ -488,8 +455,7 @@ std::string wait_for_stop() {
 Move ponder_move(Move move, std::span<const Move> pv) {
     if (pv.size() < 2 || pv[0] != move) return 0;
     const LineWalk walk = follow_line(pv.first(2), true);
-    ply = 0;
-    generate_moves();
+    uci_game.list_moves();
     return walk.moves == 2 && !walk.game_over ? pv[1] : 0;
 }
 
@@ -634,8 +600,7 @@ void command_perft(const std::string& arguments) {
                          " must follow");
         return;
     }
-    ply = 0;
-    generate_moves();
+    uci_game.list_moves();
     long long total = 0;
     for (int i = ply_move_start[0]; i < ply_move_end[0]; ++i) {
         const Move move = move_stack[i].move;
@@ -647,8 +612,7 @@ void command_perft(const std::string& arguments) {
     }
     send("");
     send("Nodes searched: " + std::to_string(total));
-    ply = 0;
-    generate_moves();
+    uci_game.list_moves();
 }
 
 // Returns the line that a search until `stop` ended on, if it needs handling.
@@ -698,7 +662,7 @@ bool handle_line(std::string text) {
             command_setoption(rest);
         } else if (word == "d") {
             for (const std::string& board_line :
-                 board_lines(current_move_number(), uci_options.chess960))
+                 board_lines(uci_game.move_number(), uci_options.chess960))
                 send(board_line);
         } else if (word == "eval") {
             for (const std::string& term_line : evaluation_lines()) send(term_line);
@@ -715,17 +679,16 @@ bool handle_line(std::string text) {
 
 }  // namespace
 
+Game uci_game;
+
 void start_uci_engine(long long hash_mib) {
-    new_game();
     search_clear();
     last_good_position = "startpos";
-    set_up = SetUpPosition{};
     state = SearchState{};
     reset_latency();
     reset_strength_draws(STRENGTH_SEED);
     reset_options(hash_mib);
-    ply = 0;
-    generate_moves();
+    uci_game.set_up_start();
     install_info_reports();
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "protocol/common/game.h"
 #include "protocol/uci/input.h"
 #include "protocol/uci/options.h"
 
@@ -11,6 +12,9 @@
 // uci_ignore_clock set, the clock and movetime of `go` are read and checked,
 // but only node limits and the depth end a search.
 extern bool uci_ignore_clock;
+
+// The game the host has set up: every `position` goes through it.
+extern Game uci_game;
 
 // The engine at program start: keys, the start position, killers and history
 // cleared, a table of `hash_mib`, the search reporting in `info` lines.

@@ -126,8 +126,7 @@ void reopen_input() {
 // search then ends after its first iteration, or at once.
 bool go_without_choice(const std::string& text) {
     if (!is_command(text, "go")) return false;
-    ply = 0;
-    generate_moves();
+    uci_game.list_moves();
     return count_legal_moves() <= 1;
 }
 
