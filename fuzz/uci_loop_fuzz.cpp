@@ -25,7 +25,8 @@
 #include "protocol/uci/input.h"
 #include "protocol/uci/integer.h"
 #include "protocol/uci/options.h"
-#include "protocol/uci/uci.h"
+#include "protocol/uci/search_command.h"
+#include "protocol/uci/session.h"
 #include "search/limits.h"
 #include "search/tt.h"
 

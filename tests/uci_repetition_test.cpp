@@ -13,7 +13,9 @@
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/position.h"
-#include "protocol/uci/uci.h"
+#include "protocol/common/game.h"
+#include "protocol/uci/host_game.h"
+#include "protocol/uci/session.h"
 
 namespace {
 

@@ -1,23 +1,20 @@
-#include "protocol/uci/uci.h"
+#include "protocol/uci/search_command.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "board/attack.h"
-#include "board/fen.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "board/notation.h"
 #include "board/perft.h"
 #include "board/position.h"
 #include "eval/eval.h"
-#include "eval/material.h"
-#include "protocol/common/game.h"
-#include "protocol/uci/console.h"
 #include "protocol/uci/go_command.h"
+#include "protocol/uci/host_game.h"
+#include "protocol/uci/info_lines.h"
 #include "protocol/uci/input.h"
 #include "protocol/uci/integer.h"
 #include "protocol/uci/move_time.h"
@@ -26,29 +23,16 @@
 #include "protocol/uci/strength.h"
 #include "search/limits.h"
 #include "search/report.h"
-#include "search/tablebase.h"
 #include "search/think.h"
 #include "search/threads.h"
-#include "search/tt.h"
-#include "search/wdl.h"
 #include "search/whole_line.h"
-#include "version.h"
 
 bool uci_ignore_clock = false;
 
 namespace {
 
-const char* const START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-// The current root move is reported once a search has run this long.
-constexpr long long CURRMOVE_AFTER_MS = 1000;
 // The deepest `go perft`.
 constexpr long long PERFT_DEPTH_MAX = MAX_PLY - 1;
-// The seed of the strength limit's draws at the start of each game.
-constexpr std::uint64_t STRENGTH_SEED = 0x9e3779b97f4a7c15ull;
-
-// The last `position` command that was carried out whole; a refused one
-// brings it back.
-std::string last_good_position = "startpos";
 
 // The search under way, as the input it hears meanwhile sees it.
 struct SearchState {
@@ -58,133 +42,10 @@ struct SearchState {
     bool pondering = false;
     // What the move may take once a ponder search becomes a search for it.
     MoveBudget ponder_budget = {};
-    // The first move of the last line reported, which bestmove must match.
-    Move last_reported_move = 0;
-    // The root has no legal move: its score is the game's result.
-    bool game_over = false;
     // The search has one root move to choose from.
     bool single_root_move = false;
 };
 SearchState state;
-
-// Chess960 hosts write castling as the king taking its own rook.
-std::string move_text(Move move) {
-    char text[MOVE_TEXT_SIZE];
-    format_move(move, text,
-                uci_options.chess960 ? CastlingText::KING_TAKES_ROOK : CastlingText::KING_MOVE);
-    return text;
-}
-
-// The words of a line: its first word and the rest after the blanks behind it.
-void split_command(const std::string& line, std::string* word, std::string* rest) {
-    const std::size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos) {
-        word->clear();
-        rest->clear();
-        return;
-    }
-    const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
-    *word = line.substr(start, end - start);
-    const std::size_t after = line.find_first_not_of(" \t", end);
-    *rest = after == std::string::npos ? "" : line.substr(after);
-}
-
-// ---- search reports ----
-
-// A score for the side to move: centipawns, or moves to mate (negative: it
-// is mated), with the number of plies of a line that the mate allows.
-std::string score_text(int score, std::size_t* plies) {
-    if (score >= MATE_THRESHOLD) {
-        const int moves = (MATE_SCORE - score + 1) / 2;
-        *plies = static_cast<std::size_t>(2 * moves - 1);
-        return "mate " + std::to_string(moves);
-    }
-    if (score <= -MATE_THRESHOLD) {
-        const int moves = (MATE_SCORE + score) / 2;  // 0: mated on the board
-        *plies = static_cast<std::size_t>(2 * moves);
-        return moves == 0 ? "mate 0" : "mate -" + std::to_string(moves);
-    }
-    return "cp " + std::to_string(score);
-}
-
-// The win, draw and loss figures of a score at the root, after the score
-// when UCI_ShowWDL asks for them. A stalemate is a draw.
-std::string wdl_text(int score) {
-    if (!uci_options.show_wdl) return "";
-    const WinDrawLoss wdl = state.game_over && score == 0 ? WinDrawLoss{0, 1000, 0}
-                                                          : win_draw_loss(score, wdl_material());
-    return " wdl " + std::to_string(wdl.win) + " " + std::to_string(wdl.draw) + " " +
-           std::to_string(wdl.loss);
-}
-
-// How far the game can follow a line from the root: the number of its moves
-// that are legal and come no later than a move that ends the game, and
-// whether the game is over after the last of them. The search sees only the
-// engine's own repetitions and may go on past a draw by threefold
-// repetition (counting the game and the line before it) or the fifty-move
-// rule; with `to_the_end`, the game is also over after the whole line when
-// it leaves no legal move or no mating material.
-struct LineWalk {
-    std::size_t moves = 0;
-    bool game_over = false;
-};
-
-LineWalk follow_line(std::span<const Move> line, bool to_the_end) {
-    std::uint32_t keys[MAX_PLY];
-    LineWalk walk;
-    while (walk.moves < line.size() && make_move(line[walk.moves])) {
-        keys[walk.moves++] = rule_key();
-        if (uci_game.rule_repetitions(keys, static_cast<int>(walk.moves)) >= 2 ||
-            position.halfmove_clock >= 100) {
-            walk.game_over = true;
-            break;
-        }
-    }
-    if (to_the_end && !walk.game_over && walk.moves == line.size() && !line.empty()) {
-        generate_moves();
-        walk.game_over = count_legal_moves() == 0 || no_mating_material();
-    }
-    for (std::size_t i = 0; i < walk.moves; ++i) take_back();
-    return walk;
-}
-
-// The part of `pv` that the game can follow from the root.
-std::span<const Move> playable_part(std::span<const Move> pv) {
-    return pv.first(follow_line(pv, false).moves);
-}
-
-void send_info_line(const RootLine& root) {
-    // Lines searched only for the strength limit's choice stay unreported.
-    if (root.multipv > uci_options.multipv) return;
-    const long long elapsed = root.elapsed_ms;
-    const long long nps = elapsed > 0 ? root.nodes * 1000LL / elapsed : 0;
-    // Where a cutoff by the table ended the search's line, the table goes on with it.
-    const WholeLine whole = whole_line(root.pv, root.depth);
-    std::size_t plies = whole.span().size();
-    // The score's field, its win, draw and loss figures after it when asked for.
-    const std::string score = score_text(root.score, &plies) + wdl_text(root.score);
-    std::string line = "info depth " + std::to_string(root.iteration) + " seldepth " +
-                       std::to_string(std::max(root.seldepth, root.iteration)) + " multipv " +
-                       std::to_string(root.multipv) + " score " + score + " nodes " +
-                       std::to_string(root.nodes) + " nps " + std::to_string(nps) + " hashfull " +
-                       std::to_string(tt_hashfull());
-    // Only while tables are in use, so that lines without them stay as they were.
-    if (tablebase_pieces() > 0) line += " tbhits " + std::to_string(root.tablebase_hits);
-    line += " time " + std::to_string(elapsed);
-    // No line goes on past the mate its score announces, or past a draw.
-    const std::span<const Move> pv =
-        playable_part(whole.span().first(std::min(plies, whole.span().size())));
-    if (!pv.empty()) line += " pv";
-    for (const Move move : pv) line += " " + move_text(move);
-    if (root.multipv == 1 && !pv.empty()) state.last_reported_move = pv[0];
-    send(line);
-}
-
-void send_current_move(int depth, Move move, int number) {
-    if (clock_ms() - search_clock.search_start_ms < CURRMOVE_AFTER_MS) return;
-    send("info depth " + std::to_string(depth) + " currmove " + move_text(move) +
-         " currmovenumber " + std::to_string(number));
-}
 
 // A move's budget as the search's deadline and its rule between
 // iterations; a budget of 0 leaves the search without a time limit.
@@ -233,124 +94,6 @@ void answer_during_search() {
         stop = state.until_stopped && input_exhausted();
     if (stop) search_limits.stop_requested.store(true, std::memory_order_relaxed);
 }
-
-// The search reports in `info` lines and answers the input at its clock tests.
-void install_info_reports() {
-    search_reporter = {.root_line = send_info_line,
-                       .mate_found = nullptr,
-                       .no_legal_move = nullptr,
-                       .root_move = send_current_move};
-    search_limits.poll = answer_during_search;
-}
-
-// ---- position ----
-
-// The legal move of the list of ply 0 written as `text`, 0 when there is none.
-Move legal_move_named(const std::string& text) {
-    for (int i = ply_move_start[0]; i < ply_move_end[0]; ++i) {
-        const Move move = move_stack[i].move;
-        if (text != move_text(move) || !make_move(move)) continue;
-        take_back();
-        return move;
-    }
-    return 0;
-}
-
-// Plays a move given in coordinate text if it is legal here, into the game record.
-bool play_move_text(const std::string& text) {
-    if (uci_game.record_full()) return false;
-    uci_game.list_moves();
-    const Move move = legal_move_named(text);
-    return move != 0 && uci_game.play(move);
-}
-
-const char* setup_complaint(SetupResult result) {
-    switch (result) {
-        case SetupResult::MALFORMED:
-            return "malformed FEN";
-        case SetupResult::UNREPRESENTABLE:
-            return "position not playable: each side needs one king, at most eight pawns and no "
-                   "pawn on its first or last rank";
-        case SetupResult::SIDE_NOT_TO_MOVE_IN_CHECK:
-            return "position not playable: the side not to move is in check";
-        case SetupResult::PLAYABLE:
-            break;
-    }
-    return "";
-}
-
-// How a `position` command was carried out.
-enum class PositionOutcome {
-    SET,      // whole
-    PARTIAL,  // up to an illegal move in its list, or to a full game record
-    REFUSED,  // not at all: the position is then unspecified
-};
-
-// Sets up the position a `position` command names; on a fault, says what is
-// wrong in `complaint`. `carried_out` is the part of the arguments that was
-// carried out: all of them, or those before the move that could not be played.
-PositionOutcome set_up_position(const std::string& arguments, std::string* complaint,
-                                std::string* carried_out) {
-    std::istringstream words(arguments);
-    std::string word;
-    words >> word;
-    std::string fen;
-    if (word == "startpos") {
-        fen = START_FEN;
-        words >> word;
-    } else if (word == "fen") {
-        while (words >> word && word != "moves") fen += (fen.empty() ? "" : " ") + word;
-    } else {
-        *complaint = "position: startpos or fen expected";
-        return PositionOutcome::REFUSED;
-    }
-    const SetupResult result = uci_game.set_up_fen(
-        fen, uci_options.chess960 ? CastlingField::CHESS960 : CastlingField::STANDARD);
-    if (result != SetupResult::PLAYABLE) {
-        *complaint = std::string(setup_complaint(result)) + ": " + fen;
-        return PositionOutcome::REFUSED;
-    }
-    *carried_out = arguments;
-    if (!words) return PositionOutcome::SET;
-    if (word != "moves") {
-        *complaint = "position: moves expected, not " + word;
-        return PositionOutcome::REFUSED;
-    }
-    std::streamoff before_move = words.tellg();
-    while (words >> word) {
-        if (!play_move_text(word)) {
-            *complaint =
-                (uci_game.record_full() ? "game record full at move " : "illegal move ") + word;
-            *carried_out = arguments.substr(0, static_cast<std::size_t>(before_move));
-            return PositionOutcome::PARTIAL;
-        }
-        before_move = words.tellg();
-    }
-    return PositionOutcome::SET;
-}
-
-// A move list is played up to a move that cannot be played, as hosts expect:
-// the position then is the one where that move was to be made. A position
-// refused whole leaves the last one set up.
-void command_position(const std::string& arguments) {
-    std::string complaint;
-    std::string carried_out;
-    switch (set_up_position(arguments, &complaint, &carried_out)) {
-        case PositionOutcome::SET:
-            last_good_position = carried_out;
-            return;
-        case PositionOutcome::PARTIAL:
-            last_good_position = carried_out;
-            send_info_string(complaint + "; the moves before it are played");
-            return;
-        case PositionOutcome::REFUSED:
-            send_info_string(complaint + "; the position stays as it was");
-            set_up_position(last_good_position, &complaint, &carried_out);
-            return;
-    }
-}
-
-// ---- go ----
 
 // The parameters of `go`; each fault is named in an info string.
 GoLimits read_go(const std::string& arguments) {
@@ -408,6 +151,7 @@ PerSearchLimits limits_of(const GoLimits& go) {
 void prepare_search(const GoLimits& go) {
     uci_game.list_moves();
     state = {.until_stopped = searches_until_stopped(go), .pondering = go.ponder};
+    info_reports = InfoReports{};
     search_limits.per_search = limits_of(go);
     const PerSearchLimits& limits = search_limits.per_search;
     state.single_root_move =
@@ -515,16 +259,6 @@ int score_of(const SearchResult& result, Move move) {
     return result.last_score;
 }
 
-void send_best_move(Move move, Move reply) {
-    if (move == 0) {
-        send("bestmove 0000");
-        return;
-    }
-    std::string line = "bestmove " + move_text(move);
-    if (reply != 0) line += " ponder " + move_text(reply);
-    send(line);
-}
-
 // The move to play, and the line from the root that it starts, as far as
 // the table knows it.
 struct Choice {
@@ -537,7 +271,7 @@ struct Choice {
 // named another is followed by the one that stands.
 Choice search_and_choose() {
     if (count_legal_moves() == 0) {
-        state.game_over = true;
+        info_reports.game_over = true;
         send_info_line({.depth = 0,
                         .iteration = 0,
                         .score = in_check(position.side_to_move) ? -MATE_SCORE : 0,
@@ -555,7 +289,7 @@ Choice search_and_choose() {
     std::span<const Move> line;
     choice.move = chosen_move(result, &line);
     choice.line = whole_line(line, result.completed_depth);
-    if (choice.move != state.last_reported_move && choice.line.length > 0)
+    if (choice.move != info_reports.last_reported_move && choice.line.length > 0)
         send_info_line({.depth = result.completed_depth,
                         .iteration = result.completed_depth,
                         .score = score_of(result, choice.move),
@@ -576,6 +310,7 @@ std::string finish_go(const Choice& choice) {
     std::string pending;
     if (state.until_stopped) pending = wait_for_stop();
     state = SearchState{};
+    info_reports = InfoReports{};
     send_dropped_tables();
     send_best_move(choice.move,
                    choice.move == 0 ? 0 : ponder_move(choice.move, choice.line.span()));
@@ -615,6 +350,8 @@ void command_perft(const std::string& arguments) {
     uci_game.list_moves();
 }
 
+}  // namespace
+
 // Returns the line that a search until `stop` ended on, if it needs handling.
 std::string command_go(const std::string& arguments) {
     std::string word;
@@ -628,79 +365,16 @@ std::string command_go(const std::string& arguments) {
     return finish_go(search_and_choose());
 }
 
-void command_uci() {
-    send(std::string("id name ") + ENGINE_NAME + " " + ENGINE_VERSION);
-    send(std::string("id author The ") + ENGINE_NAME + " developers");
-    send_option_lines();
-    send("uciok");
+// The search reports in `info` lines and answers the input at its clock tests.
+void install_search_hooks() {
+    search_reporter = {.root_line = send_info_line,
+                       .mate_found = nullptr,
+                       .no_legal_move = nullptr,
+                       .root_move = send_current_move};
+    search_limits.poll = answer_during_search;
 }
 
-// Carries out one line; false when the program is to end. A line that ended
-// the wait of a search until `stop` is carried out next, in the same way.
-bool handle_line(std::string text) {
-    for (;;) {
-        std::string word;
-        std::string rest;
-        split_command(text, &word, &rest);
-        if (word.empty()) return true;
-        if (word == "go") {
-            text = command_go(rest);
-            if (text.empty()) return true;
-            continue;
-        }
-        if (word == "uci") {
-            command_uci();
-        } else if (word == "isready") {
-            send("readyok");
-        } else if (word == "ucinewgame") {
-            search_clear();
-            reset_latency();
-            reset_strength_draws(STRENGTH_SEED);
-        } else if (word == "position") {
-            command_position(rest);
-        } else if (word == "setoption") {
-            command_setoption(rest);
-        } else if (word == "d") {
-            for (const std::string& board_line :
-                 board_lines(uci_game.move_number(), uci_options.chess960))
-                send(board_line);
-        } else if (word == "eval") {
-            for (const std::string& term_line : evaluation_lines()) send(term_line);
-        } else if (word == "quit") {
-            return false;
-        } else if (word == "stop" || word == "ponderhit" || word == "debug" || word == "register") {
-            // Nothing to stop, nothing to ponder on, nothing to log or register.
-        } else {
-            send_info_string("unknown command: " + word);
-        }
-        return true;
-    }
-}
-
-}  // namespace
-
-Game uci_game;
-
-void start_uci_engine(long long hash_mib) {
-    search_clear();
-    last_good_position = "startpos";
+void reset_search_command() {
     state = SearchState{};
-    reset_latency();
-    reset_strength_draws(STRENGTH_SEED);
-    reset_options(hash_mib);
-    uci_game.set_up_start();
-    install_info_reports();
-}
-
-bool handle_uci_line(const InputLine& line) {
-    if (!line.overlong) return handle_line(line.text);
-    send_info_string("line too long, ignored");
-    return true;
-}
-
-void run_uci_loop() {
-    InputLine line;
-    while (next_input_line(&line))
-        if (!handle_uci_line(line)) break;
-    tt_release();
+    info_reports = InfoReports{};
 }
