@@ -1,9 +1,9 @@
 #include "protocol/cecp/commands.h"
 
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "board/fen.h"
 #include "board/keys.h"
@@ -16,17 +16,20 @@
 #include "protocol/cecp/scan.h"
 #include "protocol/cecp/session.h"
 #include "protocol/common/game.h"
+#include "protocol/common/output.h"
 #include "search/think.h"
 #include "search/tt.h"
 
 void allocate_table() {
     const TTSize size = tt_allocate();
     if (size.entries == 0) {
-        std::printf("Not enough memory for transposition table\n");
+        send_line("Not enough memory for transposition table");
         return;
     }
-    std::printf("Transpositional table:\nEntries = %dK\nSize    = %dK\n\n",
-                static_cast<int>(size.entries / 1024), static_cast<int>(size.bytes / 1024));
+    send_line("Transpositional table:");
+    send_line(formatted("Entries = %dK", static_cast<int>(size.entries / 1024)));
+    send_line(formatted("Size    = %dK", static_cast<int>(size.bytes / 1024)));
+    send_line("");
 }
 
 namespace {
@@ -67,9 +70,7 @@ void command_hint() {
     search_limits.per_search.report_iterations = false;
     const SearchResult& result = think();
     if (result.best_move == 0) return;
-    std::printf("Hint: ");
-    print_move(result.latest_root_move);
-    std::printf("\n");
+    send_line("Hint: " + move_string(result.latest_root_move));
 }
 
 void command_undo() { xboard_game.take_back_move(); }
@@ -97,9 +98,7 @@ void command_result(const char* line) {
 
 void command_ml() {
     for (int i = 0; i < xboard_game.moves_played(); ++i) {
-        std::printf("%ld.", static_cast<long>(i));
-        print_move(game_history[i].move);
-        std::printf("\n");
+        send_line(std::to_string(i) + "." + move_string(game_history[i].move));
     }
 }
 
@@ -169,14 +168,16 @@ constexpr Command commands[] = {
 void command_help() {
     constexpr std::size_t count = std::size(commands);
     constexpr std::size_t rows = (count + 1) / 2;
-    std::printf("\n Command list\n==============\n");
+    send_line("");
+    send_line(" Command list");
+    send_line("==============");
     for (std::size_t i = 0; i < rows; ++i) {
         if (i + rows < count)
-            std::printf("%-14s%s\n", commands[i].word, commands[i + rows].word);
+            send_line(formatted("%-14s%s", commands[i].word, commands[i + rows].word));
         else
-            std::printf("%s\n", commands[i].word);
+            send_line(commands[i].word);
     }
-    std::printf("\n");
+    send_line("");
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include "protocol/cecp/loop.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "board/notation.h"
 #include "board/position.h"
 #include "platform/platform.h"
 #include "protocol/cecp/commands.h"
@@ -17,6 +16,7 @@
 #include "protocol/cecp/session.h"
 #include "protocol/cecp/thinking.h"
 #include "protocol/common/game.h"
+#include "protocol/common/output.h"
 #include "search/limits.h"
 #include "search/think.h"
 #include "search/tt.h"
@@ -48,14 +48,11 @@ void print_whisper(const SearchResult& result) {
         elapsed_ms <= 0
             ? 0
             : static_cast<long long>(static_cast<double>(result.nodes) / elapsed_ms * 1000.0);
-    std::printf("tellics whisper Depth:%d Score:%.2f Time:%.2f Nodes:%lld NPS:%lld PV:",
-                result.completed_depth, result.last_score * 0.01, elapsed_ms * 0.001, result.nodes,
-                nps);
-    for (const Move move : result.pv) {
-        print_move(move);
-        std::printf(" ");
-    }
-    std::printf("\n");
+    std::string line = formatted(
+        "tellics whisper Depth:%d Score:%.2f Time:%.2f Nodes:%lld NPS:%lld PV:",
+        result.completed_depth, result.last_score * 0.01, elapsed_ms * 0.001, result.nodes, nps);
+    for (const Move move : result.pv) line += move_string(move) + " ";
+    send_line(line);
 }
 
 // The engine's turn; false when the program is to end, because its input
@@ -88,9 +85,7 @@ bool engine_turn() {
         engine_side = NO_SIDE;
         return true;
     }
-    std::printf("move ");
-    print_move(result.best_move);
-    std::printf("\n");
+    send_line("move " + move_string(result.best_move));
     print_whisper(result);
     xboard_game.play(result.best_move);
     check_after_engine_move();
@@ -118,7 +113,7 @@ bool handle_line() {
 void set_input_end_test(InputEndTest test) { input_end_test = test; }
 
 void start_engine() {
-    std::printf("Welcome to Karvosel Version %s\n", ENGINE_VERSION);
+    send_line(std::string("Welcome to Karvosel Version ") + ENGINE_VERSION);
     install_thinking_output();
     search_clear();
     reset_opponent_data();

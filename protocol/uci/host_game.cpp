@@ -5,15 +5,14 @@
 #include "board/notation.h"
 #include "board/position.h"
 #include "eval/material.h"
+#include "protocol/common/output.h"
 #include "protocol/uci/options.h"
 
 Game uci_game;
 
 std::string move_text(Move move) {
-    char text[MOVE_TEXT_SIZE];
-    format_move(move, text,
-                uci_options.chess960 ? CastlingText::KING_TAKES_ROOK : CastlingText::KING_MOVE);
-    return text;
+    return move_string(
+        move, uci_options.chess960 ? CastlingText::KING_TAKES_ROOK : CastlingText::KING_MOVE);
 }
 
 Move legal_move_named(const std::string& text) {

@@ -80,21 +80,21 @@ void send_info_line(const RootLine& root) {
     if (!pv.empty()) line += " pv";
     for (const Move move : pv) line += " " + move_text(move);
     if (root.multipv == 1 && !pv.empty()) info_reports.last_reported_move = pv[0];
-    send(line);
+    send_line(line);
 }
 
 void send_current_move(int depth, Move move, int number) {
     if (clock_ms() - search_clock.search_start_ms < CURRMOVE_AFTER_MS) return;
-    send("info depth " + std::to_string(depth) + " currmove " + move_text(move) +
-         " currmovenumber " + std::to_string(number));
+    send_line("info depth " + std::to_string(depth) + " currmove " + move_text(move) +
+              " currmovenumber " + std::to_string(number));
 }
 
 void send_best_move(Move move, Move reply) {
     if (move == 0) {
-        send("bestmove 0000");
+        send_line("bestmove 0000");
         return;
     }
     std::string line = "bestmove " + move_text(move);
     if (reply != 0) line += " ponder " + move_text(reply);
-    send(line);
+    send_line(line);
 }

@@ -181,7 +181,7 @@ void send_option_lines() {
                 line += std::string("string default ") + option.default_text;
                 break;
         }
-        send(line);
+        send_line(line);
     }
 }
 

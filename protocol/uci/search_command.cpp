@@ -78,7 +78,7 @@ void answer_during_search() {
     InputLine line;
     while (peek_input_line(&line)) {
         if (is_command(line.text, "isready")) {
-            send("readyok");
+            send_line("readyok");
         } else if (state.pondering && is_command(line.text, "ponderhit")) {
             ponder_hit();
         } else {
@@ -186,7 +186,7 @@ std::string wait_for_stop() {
         std::string rest;
         split_command(line.text, &word, &rest);
         if (word == "isready") {
-            send("readyok");
+            send_line("readyok");
             continue;
         }
         if (word == "stop" || (word == "ponderhit" && state.pondering)) return "";
@@ -343,10 +343,10 @@ void command_perft(const std::string& arguments) {
         const long long count = perft(static_cast<int>(depth) - 1);
         take_back();
         total += count;
-        send(move_text(move) + ": " + std::to_string(count));
+        send_line(move_text(move) + ": " + std::to_string(count));
     }
-    send("");
-    send("Nodes searched: " + std::to_string(total));
+    send_line("");
+    send_line("Nodes searched: " + std::to_string(total));
     uci_game.list_moves();
 }
 

@@ -22,10 +22,10 @@ namespace {
 constexpr std::uint64_t STRENGTH_SEED = 0x9e3779b97f4a7c15ull;
 
 void command_uci() {
-    send(std::string("id name ") + ENGINE_NAME + " " + ENGINE_VERSION);
-    send(std::string("id author The ") + ENGINE_NAME + " developers");
+    send_line(std::string("id name ") + ENGINE_NAME + " " + ENGINE_VERSION);
+    send_line(std::string("id author The ") + ENGINE_NAME + " developers");
     send_option_lines();
-    send("uciok");
+    send_line("uciok");
 }
 
 // Carries out one line; false when the program is to end. A line that ended
@@ -44,7 +44,7 @@ bool handle_line(std::string text) {
         if (word == "uci") {
             command_uci();
         } else if (word == "isready") {
-            send("readyok");
+            send_line("readyok");
         } else if (word == "ucinewgame") {
             search_clear();
             reset_latency();
@@ -56,9 +56,9 @@ bool handle_line(std::string text) {
         } else if (word == "d") {
             for (const std::string& board_line :
                  board_lines(uci_game.move_number(), uci_options.chess960))
-                send(board_line);
+                send_line(board_line);
         } else if (word == "eval") {
-            for (const std::string& term_line : evaluation_lines()) send(term_line);
+            for (const std::string& term_line : evaluation_lines()) send_line(term_line);
         } else if (word == "quit") {
             return false;
         } else if (word == "stop" || word == "ponderhit" || word == "debug" || word == "register") {
