@@ -5,10 +5,6 @@
 #include <iterator>
 #include <string>
 
-#include "board/fen.h"
-#include "board/keys.h"
-#include "board/movegen.h"
-#include "board/notation.h"
 #include "board/position.h"
 #include "protocol/cecp/board_diagram.h"
 #include "protocol/cecp/edit.h"

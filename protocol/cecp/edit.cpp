@@ -2,9 +2,6 @@
 
 #include <cstring>
 
-#include "board/fen.h"
-#include "board/keys.h"
-#include "board/movegen.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "protocol/cecp/session.h"

@@ -4,9 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "board/fen.h"
-#include "board/makemove.h"
-#include "board/movegen.h"
 #include "board/position.h"
 #include "platform/platform.h"
 #include "protocol/cecp/commands.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "board/makemove.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "protocol/cecp/session.h"

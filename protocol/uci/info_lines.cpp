@@ -10,7 +10,6 @@
 #include "protocol/uci/output.h"
 #include "search/limits.h"
 #include "search/tablebase.h"
-#include "search/threads.h"
 #include "search/tt.h"
 #include "search/wdl.h"
 #include "search/whole_line.h"
