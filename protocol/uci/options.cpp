@@ -58,7 +58,7 @@ constexpr TablebaseSettings TABLEBASE_DEFAULTS{};
 Option options[] = {
     {"Hash", OptionType::SPIN, HASH_DEFAULT_MIB, HASH_MIN_MIB, HASH_MAX_MIB, false, set_hash_size},
     {"Clear Hash", OptionType::BUTTON, 0, 0, 0, false, [](long long) { tt_clear(); }},
-    {"Threads", OptionType::SPIN, 1, 1, THREADS_MAX, false, set_threads},
+    {"Threads", OptionType::SPIN, THREADS_DEFAULT, 1, THREADS_MAX, false, set_threads},
     {"Move Overhead", OptionType::SPIN, MOVE_OVERHEAD_DEFAULT_MS, 0, MOVE_OVERHEAD_MAX_MS, false,
      [](long long ms) { uci_options.move_overhead_ms = static_cast<int>(ms); }},
     // Declared so that hosts offer pondering; the host decides when to ponder
@@ -157,7 +157,7 @@ std::optional<int> playing_elo() {
 
 void reset_options(long long hash_mib) {
     uci_options = UciOptions{};
-    set_threads(1);
+    set_threads(THREADS_DEFAULT);
     set_hash_size(hash_mib);
     tablebase_settings = TablebaseSettings{};
     tablebase_load("");

@@ -23,7 +23,9 @@ constexpr int SYZYGY_PROBE_DEPTH_MAX = 100;
 constexpr const char* OPPONENT_DEFAULT = "<empty>";
 // Threads: the browser's one-thread build has no threads to start; its
 // threaded build, as many as the page's pool of Workers (engine-worker.js);
-// elsewhere, as many as the search's pool takes.
+// elsewhere, as many as the search's pool takes. By default the search is
+// the caller's alone.
+constexpr int THREADS_DEFAULT = 1;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 constexpr int THREADS_MAX = 1;
 #elif defined(__EMSCRIPTEN__)
