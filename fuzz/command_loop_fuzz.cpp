@@ -29,7 +29,7 @@ void check_between_commands(const char* buffer) {
     if (buffer != command_line) return;
     if (ply != 0) harness_fail("a command left moves made beyond the game record");
     if (game_ply < 0 || game_ply > GAME_HISTORY_SIZE) harness_fail("game_ply out of range");
-    if (position_playable) harness_check_position("between commands");
+    if (xboard_game.playable()) harness_check_position("between commands");
     // A move enters the record once made, so the record ends with this
     // position; a refused move recorded anyway would end it elsewhere.
     if (game_ply > 0 && game_history[game_ply - 1].key != position.position_key)

@@ -88,9 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (position.castle_rights != 0 || position.ep_square != NO_SQUARE || game_ply != 0 || ply != 0)
         harness_fail("edit mode kept some of the game's history");
     print_board();
-    if (!board_representable) return 0;
+    if (!xboard_game.representable()) return 0;
     harness_check_position("after edit mode");
-    if (!position_playable) return 0;
+    if (!xboard_game.playable()) return 0;
     harness_check_moves_of_ply0("a move from an edited position");
     evaluate(-MATE_SCORE, MATE_SCORE);
     return 0;

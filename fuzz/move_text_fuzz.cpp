@@ -72,8 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     harness_start_engine();
     if (!load_fen(positions[data[0] % POSITION_COUNT]))
         harness_fail("a position of the table does not load");
-    generate_moves();
-    update_position_playable();
+    // The game starts from the position loaded, playable or not as its side
+    // not to move is in check or not.
+    xboard_game.give_move_to(position.side_to_move);
     input_as_line(data + 1, size - 1, command_line, COMMAND_LINE_SIZE);
     // The loop takes a line as a move only when its first word is no command;
     // none of those words names a square, so every one is refused here too.

@@ -8,6 +8,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "board/repetition.h"
 #include "eval/eval.h"
 #include "eval/material.h"
 #include "search/limits.h"
@@ -164,9 +165,7 @@ int search_root(const RootMoves& allowed, int alpha, int beta, int depth) {
 }
 
 int repetition_count() {
-    int count = 0;
-    const int oldest = game_ply - position.halfmove_clock - 1;
-    for (int i = game_ply - 1; i >= oldest && i >= 0; --i)
-        if (game_history[i].key == position.position_key) ++count;
-    return count;
+    return count_repetitions(position.position_key, game_ply - 1,
+                             game_ply - position.halfmove_clock - 1,
+                             [](int i) { return game_history[i].key; });
 }

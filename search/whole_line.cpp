@@ -8,6 +8,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "board/repetition.h"
 #include "eval/material.h"
 #include "search/search.h"
 #include "search/tt.h"
@@ -20,7 +21,9 @@ namespace {
 // the root's on).
 bool line_must_end(const std::uint32_t* keys, int count) {
     const std::uint32_t key = position.position_key;
-    if (repetition_count() > 0 || std::find(keys, keys + count, key) != keys + count) return true;
+    if (repetition_count() > 0 ||
+        count_repetitions(key, count - 1, 0, [keys](int i) { return keys[i]; }) > 0)
+        return true;
     if (position.halfmove_clock >= 100 || no_mating_material()) return true;
     generate_moves();
     return count_legal_moves() == 0;

@@ -13,8 +13,9 @@
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/position.h"
-#include "protocol/uci/repetition.h"
-#include "protocol/uci/uci.h"
+#include "protocol/common/game.h"
+#include "protocol/uci/host_game.h"
+#include "protocol/uci/session.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ int repetitions_after(const std::vector<const char*>& line) {
         EXPECT_TRUE(make_move(legal_move(text)));
         keys.push_back(rule_key());
     }
-    const int count = rule_repetitions(keys.data(), static_cast<int>(keys.size()));
+    const int count = uci_game.rule_repetitions(keys.data(), static_cast<int>(keys.size()));
     for (std::size_t i = 0; i < line.size(); ++i) take_back();
     return count;
 }
@@ -59,12 +60,12 @@ const char* const SHUFFLE = " moves f7f5 g1f3 g8h8 f3g1 h8g8 g1f3 g8h8 f3g1 h8g8
 
 TEST(RuleRepetition, AnUntakableEnPassantSquareDoesNotCount) {
     send_position("fen 6k1/5p2/8/8/6P1/8/8/4K1N1 b - - 0 1" + std::string(SHUFFLE));
-    EXPECT_EQ(rule_repetitions(nullptr, 0), 2);
+    EXPECT_EQ(uci_game.rule_repetitions(nullptr, 0), 2);
 }
 
 TEST(RuleRepetition, ATakableEnPassantSquareCounts) {
     send_position("fen 6k1/5p2/8/6P1/8/8/8/4K1N1 b - - 0 1" + std::string(SHUFFLE));
-    EXPECT_EQ(rule_repetitions(nullptr, 0), 1);
+    EXPECT_EQ(uci_game.rule_repetitions(nullptr, 0), 1);
 }
 
 TEST(RuleRepetition, CountsTheGameAndTheLineTogether) {

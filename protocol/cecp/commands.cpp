@@ -1,14 +1,10 @@
 #include "protocol/cecp/commands.h"
 
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 
-#include "board/fen.h"
-#include "board/keys.h"
-#include "board/movegen.h"
-#include "board/notation.h"
 #include "board/position.h"
 #include "protocol/cecp/board_diagram.h"
 #include "protocol/cecp/edit.h"
@@ -16,17 +12,20 @@
 #include "protocol/cecp/scan.h"
 #include "protocol/cecp/session.h"
 #include "protocol/common/game.h"
+#include "protocol/common/output.h"
 #include "search/think.h"
 #include "search/tt.h"
 
 void allocate_table() {
     const TTSize size = tt_allocate();
     if (size.entries == 0) {
-        std::printf("Not enough memory for transposition table\n");
+        send_line("Not enough memory for transposition table");
         return;
     }
-    std::printf("Transpositional table:\nEntries = %dK\nSize    = %dK\n\n",
-                static_cast<int>(size.entries / 1024), static_cast<int>(size.bytes / 1024));
+    send_line("Transpositional table:");
+    send_line(formatted("Entries = %dK", static_cast<int>(size.entries / 1024)));
+    send_line(formatted("Size    = %dK", static_cast<int>(size.bytes / 1024)));
+    send_line("");
 }
 
 namespace {
@@ -48,53 +47,34 @@ void read_centiseconds_as_ms(const char* line, const char* word, long long* cloc
     if (scan_numbers(line, word, targets, 1) == 1) *clock_ms = 10LL * centiseconds;
 }
 
+// The game starts anew from the board as it stands, the engine playing the other side.
 void set_side_to_move(Side side) {
-    // The en-passant square is the capture square of the side to move; handed
-    // to the other side, its pawns would take onto an empty square and taking
-    // that back would leave a pawn of the double-stepping side there.
-    if (side != position.side_to_move) position.ep_square = NO_SQUARE;
-    position.side_to_move = side;
-    position.opponent_side = side ^ 1;
-    compute_position_key();
-    game_ply = 0;
-    ply = 0;
-    generate_moves();
+    xboard_game.give_move_to(side);
     engine_side = side ^ 1;
-    update_position_playable();
 }
 
 void command_new() {
-    new_game();
+    xboard_game.set_up_start();
     reset_opponent_data();
-    board_representable = true;
-    position_playable = true;
-    generate_moves();
     engine_side = BLACK;
     allocate_table();
 }
 
 void command_hint() {
-    if (!position_playable) return;
+    if (!xboard_game.playable()) return;
     search_limits.per_search = clock_limits(clock_settings.max_depth, HINT_SECONDS);
     search_limits.per_search.report_iterations = false;
     const SearchResult& result = think();
     if (result.best_move == 0) return;
-    std::printf("Hint: ");
-    print_move(result.latest_root_move);
-    std::printf("\n");
+    send_line("Hint: " + move_string(result.latest_root_move));
 }
 
-void command_undo() {
-    if (game_ply == 0) return;
-    take_back_game_move();
-    generate_moves();
-}
+void command_undo() { xboard_game.take_back_move(); }
 
 void command_remove() {
-    if (game_ply < 2) return;
-    take_back_game_move();
-    take_back_game_move();
-    generate_moves();
+    if (xboard_game.moves_played() < 2) return;
+    xboard_game.take_back_move();
+    xboard_game.take_back_move();
 }
 
 void command_level(const char* line) {
@@ -113,10 +93,8 @@ void command_result(const char* line) {
 }
 
 void command_ml() {
-    for (int i = 0; i < game_ply; ++i) {
-        std::printf("%ld.", static_cast<long>(i));
-        print_move(game_history[i].move);
-        std::printf("\n");
+    for (int i = 0; i < xboard_game.moves_played(); ++i) {
+        send_line(std::to_string(i) + "." + move_string(game_history[i].move));
     }
 }
 
@@ -186,14 +164,16 @@ constexpr Command commands[] = {
 void command_help() {
     constexpr std::size_t count = std::size(commands);
     constexpr std::size_t rows = (count + 1) / 2;
-    std::printf("\n Command list\n==============\n");
+    send_line("");
+    send_line(" Command list");
+    send_line("==============");
     for (std::size_t i = 0; i < rows; ++i) {
         if (i + rows < count)
-            std::printf("%-14s%s\n", commands[i].word, commands[i + rows].word);
+            send_line(formatted("%-14s%s", commands[i].word, commands[i + rows].word));
         else
-            std::printf("%s\n", commands[i].word);
+            send_line(commands[i].word);
     }
-    std::printf("\n");
+    send_line("");
 }
 
 }  // namespace

@@ -2,9 +2,6 @@
 
 #include <cstring>
 
-#include "board/fen.h"
-#include "board/keys.h"
-#include "board/movegen.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "protocol/cecp/session.h"
@@ -13,14 +10,6 @@
 bool edit_position() {
     Side place_color = WHITE;
     PieceType place_piece = EMPTY;
-    // Setting up a board ends the game's history: no castling, no en passant.
-    position.castle_rights = 0;
-    position.ep_square = NO_SQUARE;
-    position.halfmove_clock = 0;
-    ply = 0;
-    ply_move_start[0] = 0;
-    game_ply = 0;
-
     char line[COMMAND_LINE_SIZE];
     char word[COMMAND_LINE_SIZE];
     bool input_open = true;
@@ -48,10 +37,7 @@ bool edit_position() {
             }
         }
     }
-    compute_position_key();
-    const SetupResult setup = setup_fault();
-    board_representable = setup != SetupResult::UNREPRESENTABLE;
-    position_playable = setup == SetupResult::PLAYABLE;
-    generate_moves();
+    // Setting up a board ends the game's history: no castling, no en passant.
+    xboard_game.set_up_board();
     return input_open;
 }

@@ -1,12 +1,11 @@
 #include "protocol/cecp/gameend.h"
 
-#include <cstdio>
-
 #include "board/attack.h"
 #include "board/makemove.h"
 #include "board/position.h"
 #include "eval/material.h"
 #include "protocol/cecp/session.h"
+#include "protocol/common/output.h"
 #include "search/search.h"
 
 namespace {
@@ -16,22 +15,22 @@ enum class DrawClaim { REPETITION, NO_MATING_MATERIAL };
 
 // A draw claim goes to the server before the result line.
 void claim_draw(DrawClaim claim) {
-    std::printf("tellics draw\n");
+    send_line("tellics draw");
     if (claim == DrawClaim::REPETITION)
-        std::printf("1/2-1/2 {Draw by repetition}\n");
+        send_line("1/2-1/2 {Draw by repetition}");
     else
-        std::printf("1/2-1/2 {Neither player has mating material}\n");
+        send_line("1/2-1/2 {Neither player has mating material}");
 }
 
 }  // namespace
 
 void print_game_over(Side side) {
     if (!in_check(side))
-        std::printf("1/2-1/2 {Stalemate}\n");
+        send_line("1/2-1/2 {Stalemate}");
     else if (side == WHITE)
-        std::printf("0-1 {Black mates}\n");
+        send_line("0-1 {Black mates}");
     else
-        std::printf("1-0 {White mates}\n");
+        send_line("1-0 {White mates}");
 }
 
 void check_after_engine_move() {

@@ -1,13 +1,9 @@
 #include "protocol/cecp/loop.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
+#include <string>
 
-#include "board/fen.h"
-#include "board/makemove.h"
-#include "board/movegen.h"
-#include "board/notation.h"
 #include "board/position.h"
 #include "platform/platform.h"
 #include "protocol/cecp/commands.h"
@@ -17,6 +13,7 @@
 #include "protocol/cecp/session.h"
 #include "protocol/cecp/thinking.h"
 #include "protocol/common/game.h"
+#include "protocol/common/output.h"
 #include "search/limits.h"
 #include "search/think.h"
 #include "search/tt.h"
@@ -48,14 +45,11 @@ void print_whisper(const SearchResult& result) {
         elapsed_ms <= 0
             ? 0
             : static_cast<long long>(static_cast<double>(result.nodes) / elapsed_ms * 1000.0);
-    std::printf("tellics whisper Depth:%d Score:%.2f Time:%.2f Nodes:%lld NPS:%lld PV:",
-                result.completed_depth, result.last_score * 0.01, elapsed_ms * 0.001, result.nodes,
-                nps);
-    for (const Move move : result.pv) {
-        print_move(move);
-        std::printf(" ");
-    }
-    std::printf("\n");
+    std::string line = formatted(
+        "tellics whisper Depth:%d Score:%.2f Time:%.2f Nodes:%lld NPS:%lld PV:",
+        result.completed_depth, result.last_score * 0.01, elapsed_ms * 0.001, result.nodes, nps);
+    for (const Move move : result.pv) line += move_string(move) + " ";
+    send_line(line);
 }
 
 // The engine's turn; false when the program is to end, because its input
@@ -64,8 +58,8 @@ bool engine_turn() {
     // A board the engine cannot represent or play on, or a game too long to
     // record, is not played on: the engine stops, as in force mode, claiming
     // the draw first when no mate is possible on the board.
-    if (!position_playable || game_record_full()) {
-        if (board_representable) claim_draw_if_dead();
+    if (!xboard_game.playable() || xboard_game.record_full()) {
+        if (xboard_game.representable()) claim_draw_if_dead();
         engine_side = NO_SIDE;
         return true;
     }
@@ -88,12 +82,9 @@ bool engine_turn() {
         engine_side = NO_SIDE;
         return true;
     }
-    std::printf("move ");
-    print_move(result.best_move);
-    std::printf("\n");
+    send_line("move " + move_string(result.best_move));
     print_whisper(result);
-    make_move(result.best_move);
-    record_played_move();
+    xboard_game.play(result.best_move);
     check_after_engine_move();
     return true;
 }
@@ -119,16 +110,13 @@ bool handle_line() {
 void set_input_end_test(InputEndTest test) { input_end_test = test; }
 
 void start_engine() {
-    std::printf("Welcome to Karvosel Version %s\n", ENGINE_VERSION);
+    send_line(std::string("Welcome to Karvosel Version ") + ENGINE_VERSION);
     install_thinking_output();
-    new_game();
     search_clear();
     reset_opponent_data();
     opponent_name[0] = '\0';
-    board_representable = true;
-    position_playable = true;
     allocate_table();
-    generate_moves();
+    xboard_game.set_up_start();
     clock_settings = ClockSettings{};
     engine_side = BLACK;
     input_ended_in_search = false;

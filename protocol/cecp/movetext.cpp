@@ -1,11 +1,11 @@
 #include "protocol/cecp/movetext.h"
 
-#include <cstdio>
+#include <string>
 
-#include "board/makemove.h"
 #include "board/notation.h"
 #include "board/position.h"
-#include "protocol/common/game.h"
+#include "protocol/cecp/session.h"
+#include "protocol/common/output.h"
 
 static PieceType promotion_from_letter(char letter) {
     switch (letter) {
@@ -37,11 +37,8 @@ static Move find_typed_move(const char* line) {
 }
 
 bool match_typed_move(const char* line, const char* word) {
-    const Move move = position_playable && !game_record_full() ? find_typed_move(line) : 0;
-    if (move != 0 && make_move(move)) {
-        record_played_move();
-        return true;
-    }
-    std::printf("Error (unknown command): %s\n", word);
+    const Move move = xboard_game.playable() ? find_typed_move(line) : 0;
+    if (move != 0 && xboard_game.play(move)) return true;
+    send_line(std::string("Error (unknown command): ") + word);
     return false;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 
+Game xboard_game;
 Side engine_side;
 char command_line[COMMAND_LINE_SIZE];
 char command_word[COMMAND_LINE_SIZE];

@@ -5,10 +5,13 @@
 #pragma once
 
 #include "board/types.h"
+#include "protocol/common/game.h"
 
 constexpr int COMMAND_LINE_SIZE = 256;
 constexpr int OPPONENT_NAME_SIZE = 40;
 
+// The game on the board: every set-up, move and take-back of the program.
+extern Game xboard_game;
 // The side the engine plays: WHITE, BLACK or NO_SIDE (force mode).
 extern Side engine_side;
 // The line last read (at most 255 characters) and its first word; the loop

@@ -1,33 +1,30 @@
 #include "protocol/cecp/thinking.h"
 
-#include <cstdio>
+#include <string>
 
-#include "board/notation.h"
 #include "protocol/cecp/gameend.h"
+#include "protocol/common/output.h"
 #include "search/report.h"
 
 namespace {
 
 // Depth, score, centiseconds, nodes and the root PV.
 void print_root_line(const RootLine& line) {
-    std::printf("%3d  %5d %5d  %9lld", line.depth, line.score,
-                static_cast<int>(line.elapsed_ms / 10), line.nodes);
-    for (const Move move : line.pv) {
-        std::printf(" ");
-        print_move(move);
-    }
-    std::printf("\n");
+    std::string text = formatted("%3d  %5d %5d  %9lld", line.depth, line.score,
+                                 static_cast<int>(line.elapsed_ms / 10), line.nodes);
+    for (const Move move : line.pv) text += " " + move_string(move);
+    send_line(text);
 }
 
 void announce_mate(int depth, int moves, long long elapsed_ms) {
     const int elapsed_cs = static_cast<int>(elapsed_ms / 10);
     if (moves > 0) {
-        std::printf("%3d  %5d %5d  0 Mate in %d\n", depth, MATE_SCORE, elapsed_cs, moves);
-        std::printf("tellics whisper Mate in %d\n", moves);
+        send_line(formatted("%3d  %5d %5d  0 Mate in %d", depth, MATE_SCORE, elapsed_cs, moves));
+        send_line(formatted("tellics whisper Mate in %d", moves));
         return;
     }
-    std::printf("%3d  %5d %5d  0 Checkmate\n", depth, MATE_SCORE, elapsed_cs);
-    std::printf("tellics whisper Checkmate\n");
+    send_line(formatted("%3d  %5d %5d  0 Checkmate", depth, MATE_SCORE, elapsed_cs));
+    send_line("tellics whisper Checkmate");
 }
 
 }  // namespace

@@ -1,21 +1,18 @@
 #include "protocol/uci/console.h"
 
-#include <cstdio>
-
 #include "board/fen.h"
 #include "board/position.h"
 #include "eval/eval.h"
 #include "eval/material.h"
+#include "protocol/common/output.h"
 #include "search/quiesce.h"
 
 namespace {
 
 const std::string BOARD_RULE = "  +---+---+---+---+---+---+---+---+";
 
-std::string formatted(const char* format, const char* name, int white, int black) {
-    char text[80];
-    std::snprintf(text, sizeof text, format, name, white, black, white - black);
-    return text;
+std::string term_row(const char* name, int white, int black) {
+    return formatted("%-16s%8d%8d%8d", name, white, black, white - black);
 }
 
 }  // namespace
@@ -40,14 +37,11 @@ std::vector<std::string> board_lines(int move_number, bool chess960) {
     lines.push_back("");
     lines.push_back("Fen: " + write_fen(move_number, chess960 ? CastlingField::CHESS960
                                                               : CastlingField::STANDARD));
-    char key[32];
-    std::snprintf(key, sizeof key, "Key: %08X", static_cast<unsigned>(position.position_key));
-    lines.push_back(key);
+    lines.push_back(formatted("Key: %08X", static_cast<unsigned>(position.position_key)));
     return lines;
 }
 
 std::vector<std::string> evaluation_lines() {
-    constexpr const char* ROW = "%-16s%8d%8d%8d";
     const PawnScores pawns = load_pawn_structure();
     struct Term {
         const char* name;
@@ -63,11 +57,11 @@ std::vector<std::string> evaluation_lines() {
     std::vector<std::string> lines{"Term               White   Black   Total"};
     int sum[2] = {0, 0};
     for (const Term& term : terms) {
-        lines.push_back(formatted(ROW, term.name, term.score[WHITE], term.score[BLACK]));
+        lines.push_back(term_row(term.name, term.score[WHITE], term.score[BLACK]));
         sum[WHITE] += term.score[WHITE];
         sum[BLACK] += term.score[BLACK];
     }
-    lines.push_back(formatted(ROW, "Sum", sum[WHITE], sum[BLACK]));
+    lines.push_back(term_row("Sum", sum[WHITE], sum[BLACK]));
     if (no_mating_material()) lines.push_back("No mating material: the score is 0");
     lines.push_back("Total (side to move): " +
                     std::to_string(static_score(-MATE_SCORE, MATE_SCORE)));

@@ -1,5 +1,6 @@
 #include "protocol/uci/input.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -125,4 +126,17 @@ void drop_input_line() {
 bool input_exhausted() {
     return input_queue.ended.load(std::memory_order_acquire) &&
            input_queue.waiting.load(std::memory_order_acquire) == 0;
+}
+
+void split_command(const std::string& line, std::string* word, std::string* rest) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) {
+        word->clear();
+        rest->clear();
+        return;
+    }
+    const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+    *word = line.substr(start, end - start);
+    const std::size_t after = line.find_first_not_of(" \t", end);
+    *rest = after == std::string::npos ? "" : line.substr(after);
 }

@@ -18,6 +18,8 @@ struct InputLine {
 
 // Whether the first word of `text` is `word`.
 bool is_command(const std::string& text, const char* word);
+// The words of a line: its first word and the rest after the blanks behind it.
+void split_command(const std::string& line, std::string* word, std::string* rest);
 
 // Starts the thread that reads standard input to its end.
 void start_input_thread();

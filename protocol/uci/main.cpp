@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "protocol/uci/input.h"
 #include "protocol/uci/options.h"
-#include "protocol/uci/uci.h"
+#include "protocol/uci/session.h"
 #include "search/bench.h"
 #include "search/tt.h"
 

@@ -12,29 +12,10 @@
 #include "search/tt.h"
 
 UciOptions uci_options;
-long long uci_hash_ceiling_mib = HASH_MAX_MIB;
-int uci_threads_ceiling = THREADS_MAX;
-int uci_perft_depth_ceiling = MAX_PLY - 1;
 
 namespace {
 
-enum class OptionType { SPIN, CHECK, BUTTON, STRING };
-
-// One option as declared to the host. A spin value outside min..max is
-// refused, or clamped with a word to the host where `clamps` is set. A
-// string option has its default text and takes the value's text as it
-// stands in the command.
-struct Option {
-    const char* name;
-    OptionType type;
-    long long default_value;
-    long long min;
-    long long max;
-    bool clamps;
-    void (*set)(long long value);
-    const char* default_text = nullptr;
-    void (*set_text)(const std::string& text) = nullptr;
-};
+using Option = UciOption;
 
 void set_hash_size(long long mib) {
     tt_set_size(tt_exponent_for_mib(mib));
@@ -45,11 +26,9 @@ void set_hash_size(long long mib) {
 // The helper threads start now rather than at the next `go`, whose clock
 // would pay for them.
 void set_threads(long long count) {
-    const int threads = static_cast<int>(std::min<long long>(count, uci_threads_ceiling));
-    if (!set_search_threads(threads))
+    if (!set_search_threads(static_cast<int>(count)))
         send_info_string("Threads: the system started only " + std::to_string(search_threads()) +
                          " threads");
-    uci_options.threads = search_threads();
 }
 
 // Loads the tables of SyzygyPath and says what it found: the folders that are
@@ -75,16 +54,17 @@ void set_syzygy_path(const std::string& path) {
 }
 
 // In the order of the `uci` reply.
-constexpr Option options[] = {
+constexpr TablebaseSettings TABLEBASE_DEFAULTS{};
+Option options[] = {
     {"Hash", OptionType::SPIN, HASH_DEFAULT_MIB, HASH_MIN_MIB, HASH_MAX_MIB, false, set_hash_size},
     {"Clear Hash", OptionType::BUTTON, 0, 0, 0, false, [](long long) { tt_clear(); }},
-    {"Threads", OptionType::SPIN, 1, 1, THREADS_MAX, false, set_threads},
+    {"Threads", OptionType::SPIN, THREADS_DEFAULT, 1, THREADS_MAX, false, set_threads},
     {"Move Overhead", OptionType::SPIN, MOVE_OVERHEAD_DEFAULT_MS, 0, MOVE_OVERHEAD_MAX_MS, false,
      [](long long ms) { uci_options.move_overhead_ms = static_cast<int>(ms); }},
     // Declared so that hosts offer pondering; the host decides when to ponder
     // (`go ponder`), so the value changes nothing here.
     {"Ponder", OptionType::CHECK, 0, 0, 1, false, [](long long) {}},
-    {"MultiPV", OptionType::SPIN, 1, 1, MAX_MULTIPV, false,
+    {"MultiPV", OptionType::SPIN, MULTIPV_DEFAULT, 1, MAX_MULTIPV, false,
      [](long long lines) { uci_options.multipv = static_cast<int>(lines); }},
     {"UCI_LimitStrength", OptionType::CHECK, 0, 0, 1, false,
      [](long long on) { uci_options.limit_strength = on != 0; }},
@@ -94,11 +74,12 @@ constexpr Option options[] = {
      [](long long skill) { uci_options.skill_level = static_cast<int>(skill); }},
     {"SyzygyPath", OptionType::STRING, 0, 0, 0, false, nullptr, SYZYGY_PATH_DEFAULT,
      set_syzygy_path},
-    {"SyzygyProbeDepth", OptionType::SPIN, 1, 1, SYZYGY_PROBE_DEPTH_MAX, false,
+    {"SyzygyProbeDepth", OptionType::SPIN, TABLEBASE_DEFAULTS.probe_depth, 1,
+     SYZYGY_PROBE_DEPTH_MAX, false,
      [](long long depth) { tablebase_settings.probe_depth = static_cast<int>(depth); }},
-    {"Syzygy50MoveRule", OptionType::CHECK, 1, 0, 1, false,
+    {"Syzygy50MoveRule", OptionType::CHECK, TABLEBASE_DEFAULTS.rule50, 0, 1, false,
      [](long long on) { tablebase_settings.rule50 = on != 0; }},
-    {"SyzygyProbeLimit", OptionType::SPIN, TB_MAX_PIECES, 0, TB_MAX_PIECES, false,
+    {"SyzygyProbeLimit", OptionType::SPIN, TABLEBASE_DEFAULTS.probe_limit, 0, TB_MAX_PIECES, false,
      [](long long pieces) { tablebase_settings.probe_limit = static_cast<int>(pieces); }},
     {"UCI_Chess960", OptionType::CHECK, 0, 0, 1, false,
      [](long long on) { uci_options.chess960 = on != 0; }},
@@ -150,8 +131,7 @@ void set_option(const Option& option, const std::string& value) {
                 send_info_string("setoption " + name + ": " + value + " is outside " +
                                  std::to_string(option.min) + " to " + std::to_string(option.max) +
                                  "; " + std::to_string(number) + " is used");
-            } else if (!in_range ||
-                       (option.set == set_hash_size && number > uci_hash_ceiling_mib)) {
+            } else if (!in_range) {
                 send_info_string("setoption " + name + ": a number from " +
                                  std::to_string(option.min) + " to " + std::to_string(option.max) +
                                  " expected, not '" + value + "'");
@@ -165,6 +145,8 @@ void set_option(const Option& option, const std::string& value) {
 
 }  // namespace
 
+std::span<UciOption> uci_option_table() { return options; }
+
 std::optional<int> playing_elo() {
     if (uci_options.analyse_mode) return std::nullopt;
     if (uci_options.limit_strength) return uci_options.elo;
@@ -175,8 +157,7 @@ std::optional<int> playing_elo() {
 
 void reset_options(long long hash_mib) {
     uci_options = UciOptions{};
-    uci_options.elo = ELO_MAX;
-    set_threads(1);
+    set_threads(THREADS_DEFAULT);
     set_hash_size(hash_mib);
     tablebase_settings = TablebaseSettings{};
     tablebase_load("");
@@ -200,7 +181,7 @@ void send_option_lines() {
                 line += std::string("string default ") + option.default_text;
                 break;
         }
-        send(line);
+        send_line(line);
     }
 }
 

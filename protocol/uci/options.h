@@ -3,7 +3,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+
+#include "protocol/uci/strength.h"
+#include "search/threads.h"
 
 // The Hash option, in mebibytes: its default gives the other front end's
 // default table of 2^20 entries of 12 bytes; its maximum, the largest table.
@@ -18,24 +22,27 @@ constexpr int SYZYGY_PROBE_DEPTH_MAX = 100;
 // UCI_Opponent's default: no one named.
 constexpr const char* OPPONENT_DEFAULT = "<empty>";
 // Threads: the browser's one-thread build has no threads to start; its
-// threaded build, as many as the page's pool of Workers (engine-worker.js).
+// threaded build, as many as the page's pool of Workers (engine-worker.js);
+// elsewhere, as many as the search's pool takes. By default the search is
+// the caller's alone.
+constexpr int THREADS_DEFAULT = 1;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 constexpr int THREADS_MAX = 1;
 #elif defined(__EMSCRIPTEN__)
 constexpr int THREADS_MAX = 16;
 #else
-constexpr int THREADS_MAX = 1024;
+constexpr int THREADS_MAX = MAX_SEARCH_THREADS;
 #endif
 
 // Skill Level: 0 the weakest level, SKILL_LEVEL_MAX full strength.
 constexpr int SKILL_LEVEL_MAX = 20;
+constexpr int MULTIPV_DEFAULT = 1;
 
 struct UciOptions {
     int move_overhead_ms = MOVE_OVERHEAD_DEFAULT_MS;
-    int multipv = 1;
-    int threads = 1;  // the threads a search uses, at most uci_threads_ceiling
+    int multipv = MULTIPV_DEFAULT;
     bool limit_strength = false;
-    int elo = 0;  // set from the option table's default
+    int elo = ELO_MAX;
     int skill_level = SKILL_LEVEL_MAX;
     // A host analysing rather than playing: no strength limit then.
     bool analyse_mode = false;
@@ -45,17 +52,32 @@ struct UciOptions {
     // Whether info lines with a score give its win, draw and loss figures.
     bool show_wdl = false;
 };
+// The values in force of the options that the front end reads; the others
+// live where they act: Hash is the table's size, Threads the search pool's
+// (search_threads()), the Syzygy options the tablebases' settings.
 extern UciOptions uci_options;
 
-// Harnesses that must stay within bounds (the fuzzer) refuse Hash values
-// above this, as those above HASH_MAX_MIB.
-extern long long uci_hash_ceiling_mib;
-// Searches use no more threads than this whatever Threads says: harnesses
-// whose output must repeat (the fuzzer) set 1.
-extern int uci_threads_ceiling;
-// `go perft` counts no deeper than this: harnesses that must keep every
-// command short (the fuzzer) set a small depth.
-extern int uci_perft_depth_ceiling;
+enum class OptionType { SPIN, CHECK, BUTTON, STRING };
+
+// One option as declared to the host: its whole range and what setting it
+// does. A spin value outside min..max is refused, or clamped with a word to
+// the host where `clamps` is set. A string option has its default text and
+// takes the value's text as it stands in the command.
+struct UciOption {
+    const char* name;
+    OptionType type;
+    long long default_value;
+    long long min;
+    long long max;
+    bool clamps;
+    void (*set)(long long value);
+    const char* default_text = nullptr;
+    void (*set_text)(const std::string& text) = nullptr;
+};
+
+// The option table, in the order of the `uci` reply. Harnesses that must stay
+// within bounds (the fuzzer) narrow a row's range before the engine starts.
+std::span<UciOption> uci_option_table();
 
 // The rating of the level the engine plays at, or nothing at full strength:
 // UCI_Elo while UCI_LimitStrength is on, else Skill Level's below its

@@ -1,8 +1,10 @@
-// What karvosel-uci writes: every line goes out whole, at once, since the
-// host reads lines.
+// What karvosel-uci writes: whole lines through the writer both programs
+// share, and the words it sends the host outside the protocol's replies.
 #pragma once
 
 #include <string>
 
-void send(const std::string& line);
+#include "protocol/common/output.h"
+
+// "info string TEXT".
 void send_info_string(const std::string& text);

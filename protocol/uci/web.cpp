@@ -22,8 +22,9 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/types.h"
+#include "protocol/uci/host_game.h"
 #include "protocol/uci/input.h"
-#include "protocol/uci/uci.h"
+#include "protocol/uci/session.h"
 #include "search/bench.h"
 #include "search/limits.h"
 #include "search/report.h"
@@ -126,8 +127,7 @@ void reopen_input() {
 // search then ends after its first iteration, or at once.
 bool go_without_choice(const std::string& text) {
     if (!is_command(text, "go")) return false;
-    ply = 0;
-    generate_moves();
+    uci_game.list_moves();
     return count_legal_moves() <= 1;
 }
 

@@ -1,16 +1,10 @@
-// The Universal Chess Interface front end: the command loop of karvosel-uci
-// over the engine's one position, game record, table and search.
+// karvosel-uci's session: the program's state put back at start, and the
+// command loop that hands each line to the command it names (the position,
+// search, option and console modules).
 #pragma once
-
-#include <string>
 
 #include "protocol/uci/input.h"
 #include "protocol/uci/options.h"
-
-// For harnesses that must run every input the same way (the fuzzer): with
-// uci_ignore_clock set, the clock and movetime of `go` are read and checked,
-// but only node limits and the depth end a search.
-extern bool uci_ignore_clock;
 
 // The engine at program start: keys, the start position, killers and history
 // cleared, a table of `hash_mib`, the search reporting in `info` lines.
