@@ -45,21 +45,21 @@ std::vector<double> shares(const std::vector<LevelCandidate>& candidates,
 // (best by search and at a glance), a pawn to take that loses the queen (the
 // recapture unseen at a glance), and a quiet move.
 const std::vector<LevelCandidate> hanging_knight = {
-    {.move = 1, .searched = 300, .glance = 300, .capture = true},
-    {.move = 2, .searched = -800, .glance = 100, .capture = true},
-    {.move = 3, .searched = 0, .glance = 0, .capture = false},
+    {.searched = 300, .glance = 300, .capture = true},
+    {.searched = -800, .glance = 100, .capture = true},
+    {.searched = 0, .glance = 0, .capture = false},
 };
 // A pawn offered as bait: taking it loses the queen, which only the search sees.
 const std::vector<LevelCandidate> pawn_bait = {
-    {.move = 1, .searched = 0, .glance = 0, .capture = false},
-    {.move = 2, .searched = -800, .glance = 100, .capture = true},
+    {.searched = 0, .glance = 0, .capture = false},
+    {.searched = -800, .glance = 100, .capture = true},
 };
 // The queen attacked: the retreat is best by search; at a glance nothing
 // differs, so a careless move is any of them.
 const std::vector<LevelCandidate> queen_attacked = {
-    {.move = 1, .searched = 0, .glance = 10, .capture = false},
-    {.move = 2, .searched = -850, .glance = 20, .capture = false},
-    {.move = 3, .searched = -860, .glance = 15, .capture = false},
+    {.searched = 0, .glance = 10, .capture = false},
+    {.searched = -850, .glance = 20, .capture = false},
+    {.searched = -860, .glance = 15, .capture = false},
 };
 
 struct ChoiceCase {
@@ -101,8 +101,8 @@ TEST(StrengthLevels, WeakLevelsErrAsTheirChancesSay) {
 // rather than having no move.
 TEST(StrengthLevels, AllCapturesOverlookedStillGivesAMove) {
     const std::vector<LevelCandidate> captures = {
-        {.move = 1, .searched = 50, .glance = 50, .capture = true},
-        {.move = 2, .searched = -50, .glance = -50, .capture = true},
+        {.searched = 50, .glance = 50, .capture = true},
+        {.searched = -50, .glance = -50, .capture = true},
     };
     const std::vector<double> share = shares(captures, {1, 1 << 20, 64, 0, 0, 100});
     EXPECT_NEAR(share[0], 1.0, 1e-9);

@@ -216,8 +216,7 @@ int glancing_choice(const SearchResult& result, const StrengthLevel& level) {
     LevelCandidate candidates[MAX_MULTIPV];
     for (int i = 0; i < result.line_count; ++i) {
         const Move move = result.lines[i].move;
-        candidates[i] = {.move = move,
-                         .searched = result.lines[i].score,
+        candidates[i] = {.searched = result.lines[i].score,
                          .glance = result.lines[i].score,
                          .capture = (move_flags(move) & MOVE_CAPTURE) != 0};
         if (make_move(move)) {

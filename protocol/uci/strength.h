@@ -29,7 +29,6 @@ struct StrengthLevel {
 
 // A root move as a weak level looks at it.
 struct LevelCandidate {
-    Move move;
     int searched;  // the search's score of the move
     int glance;    // the score of the position it leaves, for the side that moves
     bool capture;
