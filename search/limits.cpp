@@ -3,8 +3,6 @@
 #include "platform/platform.h"
 
 SearchLimits search_limits;
-thread_local constinit long long nodes = 0;
-thread_local constinit int seldepth = 0;
 SearchClock search_clock;
 
 static ClockReader clock_reader = platform_clock_ms;

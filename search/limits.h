@@ -82,11 +82,6 @@ struct SearchLimits {
 
 extern SearchLimits search_limits;
 
-// Nodes visited by search and quiesce in the current think, which the node
-// limits count, and the deepest ply they reached.
-extern thread_local constinit long long nodes;
-extern thread_local constinit int seldepth;
-
 // The running search's clock: when it began, when it must be abandoned, and
 // the thinking time as last measured.
 struct SearchClock {

@@ -25,8 +25,6 @@ struct TablebaseState {
     int root_score = 0;
 };
 TablebaseState state;
-// Positions this thread's search looked up.
-thread_local constinit long long hit_count = 0;
 
 // Fathom's ranking of the root moves; large (a predicted line per move), so
 // kept here rather than on the stack.
@@ -255,18 +253,14 @@ std::vector<std::string> tablebase_take_dropped() { return take_damaged(); }
 
 int tablebase_pieces() { return std::min(state.largest, tablebase_settings.probe_limit); }
 
-long long tablebase_hits() { return hit_count; }
-
-void tablebase_start_helper() { hit_count = 0; }
-
-bool tablebase_start_search(Move* moves, int* count) {
-    hit_count = 0;
+bool tablebase_start_search(Move* moves, int* count, long long* hits) {
+    *hits = 0;
     state.root_ranked = false;
     tablebase_probing = tablebase_pieces() > 0;
     if (!root_in_tables() || *count == 0) return false;
     bool by_distance = false;
     if (!rank_root(&by_distance)) return false;
-    hit_count += root_ranks.size;
+    *hits += root_ranks.size;
 
     int best = INT_MIN;
     for (int i = 0; i < *count; ++i) {
@@ -300,7 +294,6 @@ std::optional<int> tablebase_probe(int depth) {
     const unsigned wdl = tb_probe_wdl(p.white, p.black, p.kings, p.queens, p.rooks, p.bishops,
                                       p.knights, p.pawns, 0, 0, p.ep, p.white_to_move);
     if (wdl == TB_RESULT_FAILED) return std::nullopt;
-    ++hit_count;
     const int win = TB_WIN_SCORE - ply;
     const bool rule50 = tablebase_settings.rule50;
     switch (wdl) {

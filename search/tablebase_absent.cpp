@@ -12,11 +12,8 @@ std::vector<std::string> tablebase_take_dropped() { return {}; }
 
 int tablebase_pieces() { return 0; }
 
-long long tablebase_hits() { return 0; }
-
-void tablebase_start_helper() {}
-
-bool tablebase_start_search(Move*, int*) {
+bool tablebase_start_search(Move*, int*, long long* hits) {
+    *hits = 0;
     tablebase_probing = false;
     return false;
 }

@@ -29,6 +29,7 @@ struct SearchResult {
     int completed_depth = 0;       // its depth; 0 when this search completed none
     long long nodes = 0;           // of every thread of the search
     long long tablebase_hits = 0;  // likewise
+    int seldepth = 0;              // the deepest ply the calling thread's search reached
     long long search_start_ms = 0;
     // Row 0 of the PV table as the search left it: the root's line, of an
     // iteration cut short too, whose moves it may hold.

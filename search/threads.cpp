@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -11,9 +12,7 @@
 
 #include "board/position.h"
 #include "search/limits.h"
-#include "search/tablebase.h"
-
-thread_local constinit int search_thread_index = 0;
+#include "search/search_thread.h"
 
 namespace {
 
@@ -38,7 +37,10 @@ struct SearchStart {
 
 class HelperPool {
    public:
+    HelperPool() { searchers_.push_back(std::make_unique<SearchThread>(0)); }
     ~HelperPool() { resize(0); }
+
+    SearchThread& main() { return *searchers_[0]; }
 
     bool resize(int helpers);
     int size() const { return static_cast<int>(threads_.size()); }
@@ -47,13 +49,16 @@ class HelperPool {
     void wait();
     void set_stop_time(long long ms) { stop_time_.store(ms, std::memory_order_relaxed); }
     long long sum(std::atomic<long long> HelperCounts::*field) const;
-    void clock_test();
+    void clock_test(const SearchThread& t);
 
    private:
-    void run(int index, std::uint64_t seen);
+    void run(SearchThread& t, std::uint64_t seen);
     // This helper's counts, for the searching thread's reports.
-    void publish_counts();
+    void publish_counts(const SearchThread& t);
 
+    // The search threads' state: the calling thread's first, then each
+    // helper's, made with the helpers.
+    std::vector<std::unique_ptr<SearchThread>> searchers_;
     std::vector<std::thread> threads_;
     std::unique_ptr<HelperCounts[]> counts_;
     std::mutex mutex_;
@@ -84,10 +89,14 @@ bool HelperPool::resize(int helpers) {
         active_ = 0;
     }
     counts_ = std::make_unique<HelperCounts[]>(static_cast<std::size_t>(helpers) + 1);
+    searchers_.resize(1);
     for (int i = 1; i <= helpers; ++i) {
+        searchers_.push_back(std::make_unique<SearchThread>(i));
         try {
-            threads_.emplace_back(&HelperPool::run, this, i, generation_);
+            threads_.emplace_back(&HelperPool::run, this, std::ref(*searchers_.back()),
+                                  generation_);
         } catch (const std::system_error&) {
+            searchers_.pop_back();
             return false;
         }
     }
@@ -134,17 +143,17 @@ long long HelperPool::sum(std::atomic<long long> HelperCounts::*field) const {
     return total;
 }
 
-void HelperPool::publish_counts() {
-    HelperCounts& mine = counts_[search_thread_index];
-    mine.nodes.store(nodes, std::memory_order_relaxed);
-    mine.tablebase_hits.store(tablebase_hits(), std::memory_order_relaxed);
+void HelperPool::publish_counts(const SearchThread& t) {
+    HelperCounts& mine = counts_[t.index];
+    mine.nodes.store(t.nodes, std::memory_order_relaxed);
+    mine.tablebase_hits.store(t.tablebase_hits, std::memory_order_relaxed);
 }
 
 // On a machine with fewer cores than threads, the searching thread may wait
 // long for its turn to test its clock; any helper that runs past the time
 // ends the search for all, and the threads that stop free the cores for it.
-void HelperPool::clock_test() {
-    publish_counts();
+void HelperPool::clock_test(const SearchThread& t) {
+    publish_counts(t);
     if (!stopping_.load(std::memory_order_relaxed) &&
         clock_ms() >= stop_time_.load(std::memory_order_relaxed)) {
         stop();
@@ -154,8 +163,8 @@ void HelperPool::clock_test() {
 }
 
 // `seen`: the last search started before this thread, which is not its.
-void HelperPool::run(int index, std::uint64_t seen) {
-    search_thread_index = index;
+void HelperPool::run(SearchThread& t, std::uint64_t seen) {
+    const int index = t.index;
     for (;;) {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [&] { return quit_ || (generation_ != seen && index <= active_); });
@@ -169,11 +178,11 @@ void HelperPool::run(int index, std::uint64_t seen) {
             position = start.position;
             game_ply = start.game_ply;
             std::copy(start.game_history, start.game_history + game_ply, game_history);
-            start.search({start.root_moves, static_cast<std::size_t>(start.root_move_count)},
+            start.search(t, {start.root_moves, static_cast<std::size_t>(start.root_move_count)},
                          start.restricted);
         }
 
-        publish_counts();
+        publish_counts(t);
         lock.lock();
         if (--searching_ == 0) done_.notify_all();
     }
@@ -205,6 +214,8 @@ bool set_search_threads(int count) {
 
 int search_threads() { return pool().size() + 1; }
 
+SearchThread& main_search_thread() { return pool().main(); }
+
 void start_helpers(int count, std::span<const Move> root_moves, bool restricted,
                    HelperSearch search) {
     pool().start(count - 1, root_moves, restricted, search);
@@ -214,10 +225,10 @@ void stop_helpers() { pool().stop(); }
 
 void wait_for_helpers() { pool().wait(); }
 
-long long search_nodes() { return nodes + pool().sum(&HelperCounts::nodes); }
+long long search_nodes() { return pool().main().nodes + pool().sum(&HelperCounts::nodes); }
 
 long long search_tablebase_hits() {
-    return tablebase_hits() + pool().sum(&HelperCounts::tablebase_hits);
+    return pool().main().tablebase_hits + pool().sum(&HelperCounts::tablebase_hits);
 }
 
 void start_search_clock() {
@@ -226,8 +237,9 @@ void start_search_clock() {
     search_clock.search_start_ms = now;
     search_clock.elapsed_ms = 0;
     pool().set_stop_time(search_clock.stop_time_ms);
-    nodes = 0;
-    seldepth = 0;
+    SearchThread& main = pool().main();
+    main.nodes = 0;
+    main.seldepth = 0;
 }
 
 void restart_deadline() {
@@ -235,10 +247,10 @@ void restart_deadline() {
     pool().set_stop_time(search_clock.stop_time_ms);
 }
 
-void abandon_search_at_deadline() {
+void abandon_search_at_deadline(SearchThread& t) {
     // A helper leaves the clock, the limits and the input to the thread it helps.
-    if (on_helper_thread()) {
-        pool().clock_test();
+    if (t.helper()) {
+        pool().clock_test(t);
         return;
     }
     if (search_limits.poll) search_limits.poll();

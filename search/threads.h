@@ -8,6 +8,8 @@
 
 #include "board/types.h"
 
+struct SearchThread;
+
 constexpr int MAX_SEARCH_THREADS = 1024;
 
 // Sets how many threads a search may use, the caller's included, starting
@@ -18,13 +20,16 @@ bool set_search_threads(int count);
 // The threads a search may use, the caller's included.
 int search_threads();
 
-// 0 on the thread that called think, 1 .. on its helpers.
-extern thread_local constinit int search_thread_index;
-inline bool on_helper_thread() { return search_thread_index != 0; }
+// The search thread of the thread that calls think: the pool's first,
+// made with the pool and never replaced. Its killers, history and pawn cache
+// last from search to search; a front end may evaluate with its pawn cache
+// between searches.
+SearchThread& main_search_thread();
 
-// What a helper searches, once it has the searching thread's position and
-// game: the root moves given (`restricted`: only those).
-using HelperSearch = void (*)(std::span<const Move> root_moves, bool restricted);
+// What a helper searches, on its own search thread `t`, once it has the
+// searching thread's position and game: the root moves given (`restricted`:
+// only those).
+using HelperSearch = void (*)(SearchThread& t, std::span<const Move> root_moves, bool restricted);
 // For think, on the searching thread. Waits until the last search's helpers
 // have ended theirs, then wakes `count` - 1 helpers (at most the pool's) on
 // a copy of the current position, game and root moves, each to run
@@ -51,13 +56,13 @@ long long search_tablebase_hits();
 // time has passed, and ends its own once stop_helpers asks).
 //
 // The clock for a search starting now, from search_limits, the helpers'
-// stop time with it; nodes to 0.
+// stop time with it; the calling thread's nodes and seldepth to 0.
 void start_search_clock();
 // Counts the running search's deadline from its start anew, after the front
 // end has changed per_search.deadline_ms (a ponder search whose move was
 // played).
 void restart_deadline();
-// The clock test, every CLOCK_CHECK_INTERVAL nodes: polls the front end, then
-// throws SearchAbandoned when the clock has reached stop_time_ms, a node
-// limit is reached or a stop was requested.
-void abandon_search_at_deadline();
+// The clock test of thread `t`, every CLOCK_CHECK_INTERVAL nodes: polls the
+// front end, then throws SearchAbandoned when the clock has reached
+// stop_time_ms, a node limit is reached or a stop was requested.
+void abandon_search_at_deadline(SearchThread& t);

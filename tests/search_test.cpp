@@ -23,7 +23,9 @@
 #include "protocol/cecp/thinking.h"
 #include "search/limits.h"
 #include "search/pv.h"
+#include "search/search_thread.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "tests/case_name.h"
 #include "tests/position_state.h"
@@ -259,7 +261,7 @@ TEST_F(SearchTest, DepthLimitOneSearchesTheFullWindowOnce) {
 // earlier search left in the next ply's row is copied behind it.
 TEST_F(SearchTest, DrawScoredMoveHasALineOfItsOwn) {
     load_cleared("k7/8/8/8/3q4/5N2/8/7K w - - 0 1");
-    pv_length[1] = 3;  // as a previous search may leave it
+    main_search_thread().pv.length[1] = 3;  // as a previous search may leave it
     run_think(1);
     EXPECT_EQ(result->last_score, 0);
     EXPECT_EQ(root_pv(), "f3d4");

@@ -20,6 +20,7 @@
 #include "board/position.h"
 #include "search/limits.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "tests/case_name.h"
 
@@ -232,7 +233,8 @@ TEST_F(Tablebase, TheRootRankingHonoursTheFiftyMoveRuleOnRequest) {
         int count = 0;
         for (int i = ply_move_start[0]; i < ply_move_end[0]; ++i)
             moves[count++] = move_stack[i].move;
-        ASSERT_TRUE(tablebase_start_search(moves, &count));
+        long long hits = 0;
+        ASSERT_TRUE(tablebase_start_search(moves, &count, &hits));
         EXPECT_GE(count, 1);
         EXPECT_EQ(tablebase_root_score(100), rule50 ? TB_CURSED_WIN_SCORE : TB_WIN_SCORE);
         EXPECT_EQ(tablebase_root_score(MATE_SCORE - 5), MATE_SCORE - 5) << "a mate stands";
@@ -285,21 +287,21 @@ TEST_F(Tablebase, TheSearchScoresACaptureIntoTheTables) {
     REQUIRE_READABLE_TABLES();
     const int score_alone = search_to(CAPTURE_INTO_TABLES, 4).last_score;
     EXPECT_LT(score_alone, TB_WIN_SCORE - MAX_PLY);
-    EXPECT_EQ(tablebase_hits(), 0);
+    EXPECT_EQ(search_tablebase_hits(), 0);
 
     tablebase_load(TABLES);
     const SearchResult& result = search_to(CAPTURE_INTO_TABLES, 4);
     EXPECT_GE(result.last_score, TB_WIN_SCORE - MAX_PLY);
     EXPECT_LT(result.last_score, MATE_THRESHOLD);
-    EXPECT_GT(tablebase_hits(), 0);
+    EXPECT_GT(search_tablebase_hits(), 0);
 
     tablebase_settings.probe_limit = 0;
     search_to(CAPTURE_INTO_TABLES, 4);
-    EXPECT_EQ(tablebase_hits(), 0) << "SyzygyProbeLimit 0";
+    EXPECT_EQ(search_tablebase_hits(), 0) << "SyzygyProbeLimit 0";
     tablebase_settings = TablebaseSettings{};
     tablebase_settings.probe_depth = 5;
     search_to(CAPTURE_INTO_TABLES, 4);
-    EXPECT_EQ(tablebase_hits(), 0) << "no node has SyzygyProbeDepth 5 left";
+    EXPECT_EQ(search_tablebase_hits(), 0) << "no node has SyzygyProbeDepth 5 left";
     tt_release();
 }
 

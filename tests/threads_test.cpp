@@ -16,6 +16,7 @@
 #include "board/position.h"
 #include "search/limits.h"
 #include "search/report.h"
+#include "search/search_thread.h"
 #include "search/think.h"
 #include "search/tt.h"
 #include "tests/position_state.h"
@@ -102,7 +103,7 @@ TEST_F(ThreadsTest, NodeLimitCountsEveryThread) {
         const SearchResult& result =
             search_with(threads, {.max_depth = MAX_PLY - 1, .node_limit = LIMIT});
         EXPECT_GE(result.nodes, LIMIT) << threads << " threads";
-        EXPECT_GT(search_nodes(), nodes) << threads << " threads";
+        EXPECT_GT(search_nodes(), main_search_thread().nodes) << threads << " threads";
         wait_for_helpers();
         EXPECT_GE(search_nodes(), result.nodes) << threads << " threads";
         EXPECT_TRUE(is_legal_root_move(result.best_move));

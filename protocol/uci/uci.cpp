@@ -27,6 +27,7 @@
 #include "protocol/uci/strength.h"
 #include "search/limits.h"
 #include "search/report.h"
+#include "search/search_thread.h"
 #include "search/tablebase.h"
 #include "search/think.h"
 #include "search/threads.h"
@@ -509,7 +510,7 @@ int glancing_choice(const SearchResult& result, const StrengthLevel& level) {
                          .glance = result.lines[i].score,
                          .capture = (move_flags(move) & MOVE_CAPTURE) != 0};
         if (make_move(move)) {
-            candidates[i].glance = -evaluate_in_full();
+            candidates[i].glance = -evaluate_in_full(main_search_thread().pawn_cache);
             take_back();
         }
     }
@@ -597,7 +598,7 @@ Choice search_and_choose() {
                         .pv = choice.line.span(),
                         .completed = true,
                         .multipv = 1,
-                        .seldepth = seldepth});
+                        .seldepth = result.seldepth});
     return choice;
 }
 
