@@ -1,5 +1,6 @@
 #include "fuzz/harness.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "protocol/cecp/loop.h"
 #include "protocol/cecp/move_time.h"
 #include "protocol/cecp/session.h"
+#include "protocol/common/search_request.h"
 #include "search/limits.h"
 #include "search/think.h"
 #include "search/tt.h"
@@ -35,6 +37,15 @@ std::size_t input_pos;
 long long clock_now_ms;
 long clock_readings;
 
+// The bound every search keeps to, put on the front end's limits before it
+// searches: the engine's own record has no such ceilings.
+void keep_search_short(SearchLimits& limits) {
+    PerSearchLimits& search = limits.per_search;
+    search.max_depth = std::min(search.max_depth, DEPTH_CEILING);
+    if (search.node_limit == NO_NODE_LIMIT || search.node_limit > NODE_LIMIT)
+        search.node_limit = NODE_LIMIT;
+}
+
 // Each reading is later than the one before by a fixed step.
 long long harness_clock() {
     ++clock_readings;
@@ -51,7 +62,7 @@ void check_clock_is_harness_clock() {
     clock_now_ms = CLOCK_START_MS;
     set_clock_limits();
     search_limits.per_search.report_iterations = false;
-    if (think().search_start_ms != CLOCK_START_MS)
+    if (think_now().search_start_ms != CLOCK_START_MS)
         harness_fail("the engine does not read the harness clock");
     tt_release();
 }
@@ -79,8 +90,7 @@ void harness_initialize() {
         std::setvbuf(stdout, nullptr, _IONBF, 0);
     else
         std::setvbuf(stdout, discarded, _IOFBF, sizeof discarded);
-    search_limits.depth_ceiling = DEPTH_CEILING;
-    search_limits.node_ceiling = NODE_LIMIT;
+    set_search_limits_clamp(keep_search_short);
     set_line_reader(harness_read_line);
     set_clock_reader(harness_clock);
     check_clock_is_harness_clock();

@@ -7,7 +7,7 @@
 // followed, so an input runs the same way each time. Between lines the
 // position must be sound: board tables and bookkeeping agree, the key is the
 // key of the position, the game record ends with it, no search is left half
-// made, and no command moves the node ceiling.
+// made.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,9 +15,11 @@
 
 #include "board/position.h"
 #include "fuzz/harness.h"
+#include "protocol/common/search_request.h"
 #include "protocol/uci/input.h"
 #include "protocol/uci/uci.h"
 #include "search/limits.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
@@ -30,14 +32,18 @@ constexpr int FUZZ_PERFT_DEPTH_CEILING = 2;
 // The smallest table the Hash option offers, and no larger one.
 constexpr long long FUZZ_HASH_MIB = 1;
 
+// The node ceiling, put on the front end's limits before each search.
+void keep_search_short(SearchLimits& limits) {
+    long long& limit = limits.per_search.node_limit;
+    if (limit == NO_NODE_LIMIT || limit > FUZZ_NODE_CEILING) limit = FUZZ_NODE_CEILING;
+}
+
 void check_between_lines() {
     if (ply != 0) harness_fail("a command left moves made beyond the game record");
     if (game_ply < 0 || game_ply > GAME_HISTORY_SIZE) harness_fail("game_ply out of range");
     harness_check_position("between lines");
     if (game_ply > 0 && game_history[game_ply - 1].key != position.position_key)
         harness_fail("the game record does not end with the current position");
-    if (search_limits.node_ceiling != FUZZ_NODE_CEILING)
-        harness_fail("a command moved the node ceiling");
 }
 
 }  // namespace
@@ -50,13 +56,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // One thread, so that an input's output repeats: Threads is parsed all the same.
     uci_threads_ceiling = 1;
     uci_perft_depth_ceiling = FUZZ_PERFT_DEPTH_CEILING;
-    search_limits.node_ceiling = FUZZ_NODE_CEILING;
+    set_search_limits_clamp(keep_search_short);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     reset_input();
-    search_limits.stop_requested.store(false);
+    clear_search_stop();
     std::string text;
     for (std::size_t i = 0; i < size; ++i) {
         if (data[i] != '\n') {

@@ -46,8 +46,11 @@ static const SearchResult& search_from_cleared_state(const BenchSettings& settin
     search_clear();
     ply = 0;
     generate_moves();
-    search_limits.per_search = {.max_depth = settings.depth, .threads = settings.threads};
-    return think();
+    SearchLimits limits;
+    SearchClock clock;
+    static constexpr SearchReporter SILENT{};
+    limits.per_search = {.max_depth = settings.depth, .threads = settings.threads};
+    return think(limits, clock, SILENT);
 }
 
 BenchRun bench_run(const std::vector<BenchPosition>& positions, const BenchSettings& settings) {

@@ -6,25 +6,23 @@
 #include "search/tablebase.h"
 #include "search/threads.h"
 
-SearchReporter search_reporter = {};
-
 namespace {
 
 void report_line(const SearchThread& t, int depth, int iteration, int score,
                  std::span<const Move> pv, bool completed, int number) {
-    measure_elapsed();
-    if (!search_reporter.root_line) return;
+    measure_elapsed(*t.clock);
+    if (!t.reporter->root_line) return;
     const RootLine line{.depth = depth,
                         .iteration = iteration,
                         .score = tablebase_root_score(score),
                         .nodes = search_nodes(),
                         .tablebase_hits = search_tablebase_hits(),
-                        .elapsed_ms = search_clock.elapsed_ms,
+                        .elapsed_ms = t.clock->elapsed_ms,
                         .pv = pv,
                         .completed = completed,
                         .multipv = number,
                         .seldepth = t.seldepth};
-    search_reporter.root_line(line);
+    t.reporter->root_line(line);
 }
 
 }  // namespace
@@ -33,7 +31,7 @@ void report_line(const SearchThread& t, int depth, int iteration, int score,
 void report_root_line(SearchThread& t, int depth, int iteration, int score, bool completed) {
     if (t.helper()) return;
     if (!completed && t.report_line_count > 1) {
-        measure_elapsed();
+        measure_elapsed(*t.clock);
         return;
     }
     report_line(t, depth, iteration, score,

@@ -42,14 +42,10 @@ struct SearchReporter {
     void (*root_move)(int depth, Move move, int number);
 };
 
-// The reporter in use; all null (silent) until a front end installs its own.
-extern SearchReporter search_reporter;
-
-// Measures the thinking time and reports the root's line, row 0 of the PV
-// table of thread `t`, as the line numbered t.report_line_number; a helper
-// thread reports nothing. With several lines, none
-// reports its new best moves within an iteration: the lines go out only as
-// the whole set of one depth, so that no line of a new depth stands beside
+// Measures the thinking time and reports, through the reporter think was handed, the root's line,
+// row 0 of the PV table of thread `t`, as the line numbered t.report_line_number; a helper thread
+// reports nothing. With several lines, none reports its new best moves within an iteration: the
+// lines go out only as the whole set of one depth, so that no line of a new depth stands beside
 // those of the depth before (two lines could then start with one move).
 void report_root_line(SearchThread& t, int depth, int iteration, int score, bool completed);
 // The same for a completed line given whole, numbered `number`: the lines

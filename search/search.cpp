@@ -112,8 +112,8 @@ int search(SearchThread& t, int alpha, int beta, int depth) {
         const Move move = move_stack[i].move;
         if (!make_move(move)) continue;
         legal_move_seen = true;
-        if (root && search_reporter.root_move && !t.helper())
-            search_reporter.root_move(iteration, move, ++root_moves_searched);
+        if (root && t.reporter->root_move && !t.helper())
+            t.reporter->root_move(iteration, move, ++root_moves_searched);
         // at the root, where nothing was fetched ahead, the child's entry is
         // fetched now: it probes the table first thing unless its depth is used up
         if (depth > 1 && !pick_ahead) tt_prefetch(position.position_key);

@@ -7,10 +7,13 @@
 // evaluation reach a thread's state through the object they are handed.
 #pragma once
 
+#include <atomic>
+
 #include "eval/pawn_cache.h"
 #include "search/limits.h"
 #include "search/movepick.h"
 #include "search/pv.h"
+#include "search/report.h"
 #include "search/search.h"
 #include "search/think.h"
 
@@ -24,7 +27,8 @@ struct SearchLine {
 };
 
 struct SearchThread {
-    explicit SearchThread(int thread_index) : index(thread_index) {}
+    SearchThread(int thread_index, const std::atomic<bool>& stop_request)
+        : index(thread_index), stop_requested(stop_request) {}
     SearchThread(const SearchThread&) = delete;
     SearchThread& operator=(const SearchThread&) = delete;
 
@@ -34,6 +38,15 @@ struct SearchThread {
 
     // 0 on the thread that called think, 1 .. on its helpers.
     const int index;
+    // The pool's: raised by the front end, or at a clock test once the time
+    // is up, to abandon the running search at the next clock test.
+    const std::atomic<bool>& stop_requested;
+    // What think was handed, for the length of a search: the limits, the
+    // clock and the reporter. A helper's limits are the pool's copy, its
+    // reporter silent, and it has no clock.
+    const SearchLimits* limits = nullptr;
+    SearchClock* clock = nullptr;
+    const SearchReporter* reporter = nullptr;
 
     // ---- what every node touches, together ----
     // Nodes visited by search and quiesce in the current think, which the

@@ -18,8 +18,7 @@
 
 namespace {
 
-bool allowed_by_limits(Move move) {
-    const PerSearchLimits& limits = search_limits.per_search;
+bool allowed_by_limits(const PerSearchLimits& limits, Move move) {
     if (limits.search_move_count == 0) return true;
     const Move* const begin = limits.search_moves;
     const Move* const end = begin + limits.search_move_count;
@@ -35,7 +34,7 @@ void collect_root_moves(SearchThread& t) {
         const Move move = move_stack[i].move;
         if (!make_move(move)) continue;
         take_back();
-        if (allowed_by_limits(move) && root_move_count < MAX_ROOT_MOVES)
+        if (allowed_by_limits(t.limits->per_search, move) && root_move_count < MAX_ROOT_MOVES)
             root_moves[root_move_count++] = move;
     }
 }
@@ -81,13 +80,12 @@ void keep_line(SearchThread& t, int k) {
 void deepen(SearchThread& t, int legal_moves, int max_depth) {
     SearchResult* const result = &t.result;
     SearchLine* const lines = t.lines;
-    const int last_depth = std::min(max_depth, search_limits.depth_ceiling);
-    const PerSearchLimits& limits = search_limits.per_search;
+    const PerSearchLimits& limits = t.limits->per_search;
     const int line_count = std::clamp(std::min(limits.multipv, legal_moves), 1, MAX_MULTIPV);
     for (int k = 0; k < line_count; ++k) lines[k] = {-MATE_SCORE, MATE_SCORE, 0, {}, 0};
     t.report_line_count = line_count;
     const bool helper = t.helper();
-    for (int depth = 1; depth <= last_depth; ++depth) {
+    for (int depth = 1; depth <= max_depth; ++depth) {
         if (helper_skips(t, depth)) continue;
         for (int k = 0; k < line_count; ++k) {
             SearchLine& line = lines[k];
@@ -144,16 +142,15 @@ void deepen(SearchThread& t, int legal_moves, int max_depth) {
         if (score > MATE_THRESHOLD) {
             // n counts the engine's moves still needed after the one it plays.
             const int n = (MATE_SCORE - score) / 2;
-            if (search_reporter.mate_found)
-                search_reporter.mate_found(depth, n, search_clock.elapsed_ms);
+            if (t.reporter->mate_found) t.reporter->mate_found(depth, n, t.clock->elapsed_ms);
             return;
         }
         if (legal_moves == 1 && limits.single_move_ends_search) return;
         if (legal_moves == 0) {
-            if (search_reporter.no_legal_move) search_reporter.no_legal_move(position.side_to_move);
+            if (t.reporter->no_legal_move) t.reporter->no_legal_move(position.side_to_move);
             return;
         }
-        if (!another_iteration_allowed()) return;
+        if (!another_iteration_allowed(*t.limits, *t.clock)) return;
     }
 }
 
@@ -195,7 +192,7 @@ void think_as_helper(SearchThread& t) {
     t.result = SearchResult{};
     generate_moves();
     try {
-        deepen(t, t.root_move_count, last_iteration(search_limits.per_search));
+        deepen(t, t.root_move_count, last_iteration(t.limits->per_search));
     } catch (const SearchAbandoned&) {
         while (ply > 0) take_back();
     }
@@ -208,10 +205,14 @@ void search_as_helper(SearchThread& t, std::span<const Move> allowed, bool restr
 
 }  // namespace
 
-const SearchResult& think() {
+const SearchResult& think(const SearchLimits& search_limits, SearchClock& clock,
+                          const SearchReporter& reporter) {
     SearchThread& t = main_search_thread();
+    t.limits = &search_limits;
+    t.clock = &clock;
+    t.reporter = &reporter;
     SearchResult& result = t.result;
-    start_search_clock();
+    start_search_clock(search_limits, clock);
     tt_new_search();
     clear_history(t.ordering);
     start_thread_search(t);
@@ -227,7 +228,7 @@ const SearchResult& think() {
                                            static_cast<std::size_t>(t.root_move_count));
     t.allowed_root_moves = {limits.search_move_count > 0 || ranked, root_moves};
     const Move first_legal = t.root_move_count > 0 ? t.root_moves[0] : 0;
-    start_helpers(limits.threads, root_moves, t.allowed_root_moves.restricted, search_as_helper);
+    start_helpers(limits, root_moves, t.allowed_root_moves.restricted, search_as_helper);
     const int max_depth = last_iteration(limits);
     Move(&pv_table)[MAX_PLY][MAX_PLY] = t.pv.table;
     int(&pv_length)[MAX_PLY] = t.pv.length;
@@ -252,7 +253,7 @@ const SearchResult& think() {
     result.nodes = search_nodes();
     result.tablebase_hits = search_tablebase_hits();
     result.seldepth = t.seldepth;
-    result.search_start_ms = search_clock.search_start_ms;
+    result.search_start_ms = clock.search_start_ms;
     result.pv = std::span<const Move>(pv_table[0], static_cast<std::size_t>(pv_length[0]));
     result.latest_root_move = pv_table[0][0];
     result.completed_pv =
@@ -272,6 +273,5 @@ void search_clear() {
     std::memset(ply_move_start, 0, sizeof ply_move_start);
     std::memset(ply_move_end, 0, sizeof ply_move_end);
     t.nodes = 0;
-    search_clock = SearchClock{};
     t.result = SearchResult{};
 }

@@ -26,6 +26,7 @@ struct alignas(64) HelperCounts {
 // searching thread while no helper searches, read by each helper when it
 // wakes, so that the searching thread never waits for a helper to copy it.
 struct SearchStart {
+    SearchLimits limits{};
     Position position{};
     int game_ply = 0;
     UndoRecord game_history[GAME_HISTORY_SIZE]{};
@@ -37,15 +38,17 @@ struct SearchStart {
 
 class HelperPool {
    public:
-    HelperPool() { searchers_.push_back(std::make_unique<SearchThread>(0)); }
+    HelperPool() { searchers_.push_back(std::make_unique<SearchThread>(0, stop_requested_)); }
     ~HelperPool() { resize(0); }
 
     SearchThread& main() { return *searchers_[0]; }
 
     bool resize(int helpers);
     int size() const { return static_cast<int>(threads_.size()); }
-    void start(int helpers, std::span<const Move> root_moves, bool restricted, HelperSearch search);
+    void start(const PerSearchLimits& limits, std::span<const Move> root_moves, bool restricted,
+               HelperSearch search);
     void stop() { stopping_.store(true, std::memory_order_relaxed); }
+    void request_stop(bool stop) { stop_requested_.store(stop, std::memory_order_relaxed); }
     void wait();
     void set_stop_time(long long ms) { stop_time_.store(ms, std::memory_order_relaxed); }
     long long sum(std::atomic<long long> HelperCounts::*field) const;
@@ -70,6 +73,9 @@ class HelperPool {
     bool quit_ = false;
     std::unique_ptr<SearchStart> start_ = std::make_unique<SearchStart>();
     std::atomic<bool> stopping_{false};
+    // The front end's request to end the running search, or the searching
+    // thread's time found up by a helper; every thread is handed it.
+    std::atomic<bool> stop_requested_{false};
     // The clock reading at which the searching thread's time is up.
     std::atomic<long long> stop_time_{NO_DEADLINE};
 };
@@ -91,7 +97,7 @@ bool HelperPool::resize(int helpers) {
     counts_ = std::make_unique<HelperCounts[]>(static_cast<std::size_t>(helpers) + 1);
     searchers_.resize(1);
     for (int i = 1; i <= helpers; ++i) {
-        searchers_.push_back(std::make_unique<SearchThread>(i));
+        searchers_.push_back(std::make_unique<SearchThread>(i, stop_requested_));
         try {
             threads_.emplace_back(&HelperPool::run, this, std::ref(*searchers_.back()),
                                   generation_);
@@ -105,11 +111,12 @@ bool HelperPool::resize(int helpers) {
 
 // Returns as soon as the helpers are woken: each copies the start when the
 // system runs it, however late that is.
-void HelperPool::start(int helpers, std::span<const Move> root_moves, bool restricted,
-                       HelperSearch search) {
+void HelperPool::start(const PerSearchLimits& limits, std::span<const Move> root_moves,
+                       bool restricted, HelperSearch search) {
+    const int helpers = limits.threads - 1;
     std::unique_lock lock(mutex_);
-    // The last search's helpers, told to stop when it ended, have read the
-    // start and may still read the limits: both stay until they are done.
+    // The last search's helpers, told to stop when it ended, may still read
+    // the start, its limits with it: it stays until they are done.
     done_.wait(lock, [this] { return searching_ == 0; });
     active_ = std::min(helpers, size());
     for (int i = 1; i <= active_; ++i) {
@@ -118,6 +125,7 @@ void HelperPool::start(int helpers, std::span<const Move> root_moves, bool restr
     }
     if (active_ == 0) return;
     SearchStart& start = *start_;
+    start.limits.per_search = limits;
     start.position = position;
     start.game_ply = game_ply;
     std::copy(game_history, game_history + game_ply, start.game_history);
@@ -157,7 +165,7 @@ void HelperPool::clock_test(const SearchThread& t) {
     if (!stopping_.load(std::memory_order_relaxed) &&
         clock_ms() >= stop_time_.load(std::memory_order_relaxed)) {
         stop();
-        search_limits.stop_requested.store(true, std::memory_order_relaxed);
+        request_stop(true);
     }
     if (stopping_.load(std::memory_order_relaxed)) throw SearchAbandoned{};
 }
@@ -175,6 +183,9 @@ void HelperPool::run(SearchThread& t, std::uint64_t seen) {
         // A helper woken after its search has ended has nothing to do.
         if (!stopping_.load(std::memory_order_relaxed)) {
             const SearchStart& start = *start_;
+            static constexpr SearchReporter SILENT{};
+            t.limits = &start.limits;
+            t.reporter = &SILENT;
             position = start.position;
             game_ply = start.game_ply;
             std::copy(start.game_history, start.game_history + game_ply, game_history);
@@ -188,9 +199,9 @@ void HelperPool::run(SearchThread& t, std::uint64_t seen) {
     }
 }
 
-// When the search that started at `start_ms` is to be abandoned.
-long long stop_time(long long start_ms) {
-    const long long deadline = search_limits.per_search.deadline_ms;
+// When the search of `limits` that started at `start_ms` is to be abandoned.
+long long stop_time(const SearchLimits& limits, long long start_ms) {
+    const long long deadline = limits.per_search.deadline_ms;
     return deadline == NO_DEADLINE ? NO_DEADLINE : start_ms + deadline;
 }
 
@@ -216,9 +227,9 @@ int search_threads() { return pool().size() + 1; }
 
 SearchThread& main_search_thread() { return pool().main(); }
 
-void start_helpers(int count, std::span<const Move> root_moves, bool restricted,
+void start_helpers(const PerSearchLimits& limits, std::span<const Move> root_moves, bool restricted,
                    HelperSearch search) {
-    pool().start(count - 1, root_moves, restricted, search);
+    pool().start(limits, root_moves, restricted, search);
 }
 
 void stop_helpers() { pool().stop(); }
@@ -231,20 +242,24 @@ long long search_tablebase_hits() {
     return pool().main().tablebase_hits + pool().sum(&HelperCounts::tablebase_hits);
 }
 
-void start_search_clock() {
+void request_search_stop() { pool().request_stop(true); }
+
+void clear_search_stop() { pool().request_stop(false); }
+
+void start_search_clock(const SearchLimits& limits, SearchClock& clock) {
     const long long now = clock_ms();
-    search_clock.stop_time_ms = stop_time(now);
-    search_clock.search_start_ms = now;
-    search_clock.elapsed_ms = 0;
-    pool().set_stop_time(search_clock.stop_time_ms);
+    clock.stop_time_ms = stop_time(limits, now);
+    clock.search_start_ms = now;
+    clock.elapsed_ms = 0;
+    pool().set_stop_time(clock.stop_time_ms);
     SearchThread& main = pool().main();
     main.nodes = 0;
     main.seldepth = 0;
 }
 
-void restart_deadline() {
-    search_clock.stop_time_ms = stop_time(search_clock.search_start_ms);
-    pool().set_stop_time(search_clock.stop_time_ms);
+void restart_deadline(const SearchLimits& limits, SearchClock& clock) {
+    clock.stop_time_ms = stop_time(limits, clock.search_start_ms);
+    pool().set_stop_time(clock.stop_time_ms);
 }
 
 void abandon_search_at_deadline(SearchThread& t) {
@@ -253,9 +268,9 @@ void abandon_search_at_deadline(SearchThread& t) {
         pool().clock_test(t);
         return;
     }
-    if (search_limits.poll) search_limits.poll();
-    if (over_limit(search_limits.per_search.node_limit) || over_limit(search_limits.node_ceiling) ||
-        search_limits.stop_requested.load(std::memory_order_relaxed) ||
-        clock_ms() >= search_clock.stop_time_ms)
+    const SearchLimits& limits = *t.limits;
+    if (limits.poll) limits.poll();
+    if (over_limit(limits.per_search.node_limit) ||
+        t.stop_requested.load(std::memory_order_relaxed) || clock_ms() >= t.clock->stop_time_ms)
         throw SearchAbandoned{};
 }

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "board/types.h"
+#include "search/limits.h"
 
 struct SearchThread;
 
@@ -28,20 +29,20 @@ SearchThread& main_search_thread();
 
 // What a helper searches, on its own search thread `t`, once it has the
 // searching thread's position and game: the root moves given (`restricted`:
-// only those).
+// only those), within t.limits, the pool's copy of the searching thread's.
 using HelperSearch = void (*)(SearchThread& t, std::span<const Move> root_moves, bool restricted);
 // For think, on the searching thread. Waits until the last search's helpers
-// have ended theirs, then wakes `count` - 1 helpers (at most the pool's) on
-// a copy of the current position, game and root moves, each to run
-// `search`, and returns without waiting for them to run.
-void start_helpers(int count, std::span<const Move> root_moves, bool restricted,
+// have ended theirs, then wakes limits.threads - 1 helpers (at most the
+// pool's) on a copy of the current position, game, root moves and limits,
+// each to run `search`, and returns without waiting for them to run.
+void start_helpers(const PerSearchLimits& limits, std::span<const Move> root_moves, bool restricted,
                    HelperSearch search);
 // Tells the running helpers to stop, without waiting for them: a helper the
 // system has not run for a while must not hold up the move.
 void stop_helpers();
 // Waits until every helper has ended its search. A front end calls it after
 // it has sent the move, before it changes anything the helpers read: the
-// limits, the table, the tablebases, the pool itself.
+// table, the tablebases, the pool itself.
 void wait_for_helpers();
 // Every thread's counts of the running or last search, for the thread that
 // called think: its own, and each helper's as of its last clock test (all of
@@ -49,19 +50,24 @@ void wait_for_helpers();
 long long search_nodes();
 long long search_tablebase_hits();
 
+// Asks the running search, or the next, to stop at its next clock test:
+// from any thread. The request stays until clear_search_stop.
+void request_search_stop();
+void clear_search_stop();
+
 // The running search's clock, for every thread. They live here rather than
 // with the limits because they reach the helpers: the stop time is theirs
 // too, the node limits count their nodes, and a helper's clock test is its
 // own (it publishes its counts, ends every thread's search once the stop
 // time has passed, and ends its own once stop_helpers asks).
 //
-// The clock for a search starting now, from search_limits, the helpers'
-// stop time with it; the calling thread's nodes and seldepth to 0.
-void start_search_clock();
+// `clock` for a search starting now, from `limits`, the helpers' stop time
+// with it; the calling thread's nodes and seldepth to 0.
+void start_search_clock(const SearchLimits& limits, SearchClock& clock);
 // Counts the running search's deadline from its start anew, after the front
-// end has changed per_search.deadline_ms (a ponder search whose move was
-// played).
-void restart_deadline();
+// end has changed limits.per_search.deadline_ms (a ponder search whose move
+// was played); `clock` is the one the search was handed.
+void restart_deadline(const SearchLimits& limits, SearchClock& clock);
 // The clock test of thread `t`, every CLOCK_CHECK_INTERVAL nodes: polls the
 // front end, then throws SearchAbandoned when the clock has reached
 // stop_time_ms, a node limit is reached or a stop was requested.

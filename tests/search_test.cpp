@@ -21,6 +21,7 @@
 #include "board/position.h"
 #include "protocol/cecp/move_time.h"
 #include "protocol/cecp/thinking.h"
+#include "protocol/common/search_request.h"
 #include "search/limits.h"
 #include "search/pv.h"
 #include "search/search_thread.h"
@@ -79,7 +80,7 @@ std::string run_think(int depth, int budget = NO_TIME_LIMIT, bool quiet = false)
     search_limits.per_search = clock_limits(depth, budget);
     search_limits.per_search.report_iterations = !quiet;
     testing::internal::CaptureStdout();
-    result = &think();
+    result = &think_now();
     return testing::internal::GetCapturedStdout();
 }
 
@@ -428,9 +429,9 @@ TEST_P(SearchAbandonment, LeavesThePositionAsItFoundIt) {
     generate_moves();
     const PositionSnapshot before = PositionSnapshot::take();
 
-    search_limits.stop_requested = true;
+    request_search_stop();
     run_think(TIMED_MAX_DEPTH, NO_TIME_LIMIT, true);
-    search_limits.stop_requested = false;
+    clear_search_stop();
     EXPECT_EQ(result->nodes % CLOCK_CHECK_INTERVAL, 0) << "abandoned at a clock reading";
     EXPECT_LT(result->completed_depth, 4);
 
@@ -473,11 +474,11 @@ TEST_F(SearchTest, NodeLimitAndStopRequestAbandonAtAClockReading) {
         generate_moves();
         search_limits.per_search = {
             .max_depth = TIMED_MAX_DEPTH, .node_limit = c.limit, .report_iterations = false};
-        search_limits.stop_requested = c.request;
+        if (c.request) request_search_stop();
         testing::internal::CaptureStdout();
-        result = &think();
+        result = &think_now();
         testing::internal::GetCapturedStdout();
-        search_limits.stop_requested = false;
+        clear_search_stop();
         EXPECT_EQ(result->nodes, c.nodes_at_stop) << c.limit;
         EXPECT_TRUE(PositionSnapshot::take() == before) << c.limit;
         EXPECT_NE(std::find(before.root_moves.begin(), before.root_moves.end(), result->best_move),

@@ -18,6 +18,7 @@
 #include "board/keys.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "protocol/common/search_request.h"
 #include "search/limits.h"
 #include "search/think.h"
 #include "search/threads.h"
@@ -280,7 +281,7 @@ const SearchResult& search_to(const char* fen, int depth) {
     ply = 0;
     generate_moves();
     search_limits.per_search = {.max_depth = depth};
-    return think();
+    return think_now();
 }
 
 TEST_F(Tablebase, TheSearchScoresACaptureIntoTheTables) {

@@ -12,6 +12,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "protocol/common/search_request.h"
 #include "search/bench.h"
 #include "search/limits.h"
 #include "search/report.h"
@@ -126,7 +127,7 @@ SearchRun search(const std::string& fen, int depth, int multipv, bool continued,
     ply = 0;
     generate_moves();
     search_limits.per_search = {.max_depth = depth, .node_limit = node_limit, .multipv = multipv};
-    const SearchResult& result = think();
+    const SearchResult& result = think_now();
     search_reporter = {};
     return {seen, result.nodes, result.best_move};
 }
@@ -214,7 +215,7 @@ TEST_F(WholeLineTest, ASingleMoveDeepensWhenAsked) {
         ply = 0;
         generate_moves();
         search_limits.per_search = {.max_depth = 6, .single_move_ends_search = ends};
-        EXPECT_EQ(think().completed_depth, ends ? 1 : 6);
+        EXPECT_EQ(think_now().completed_depth, ends ? 1 : 6);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "protocol/cecp/scan.h"
 #include "protocol/cecp/session.h"
 #include "protocol/common/game.h"
+#include "protocol/common/search_request.h"
 #include "search/think.h"
 #include "search/tt.h"
 
@@ -77,7 +78,7 @@ void command_hint() {
     if (!position_playable) return;
     search_limits.per_search = clock_limits(clock_settings.max_depth, HINT_SECONDS);
     search_limits.per_search.report_iterations = false;
-    const SearchResult& result = think();
+    const SearchResult& result = think_now();
     if (result.best_move == 0) return;
     std::printf("Hint: ");
     print_move(result.latest_root_move);

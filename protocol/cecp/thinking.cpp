@@ -4,6 +4,7 @@
 
 #include "board/notation.h"
 #include "protocol/cecp/gameend.h"
+#include "protocol/common/search_request.h"
 #include "search/report.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "eval/eval.h"
 #include "eval/material.h"
 #include "protocol/common/game.h"
+#include "protocol/common/search_request.h"
 #include "protocol/uci/console.h"
 #include "protocol/uci/go_command.h"
 #include "protocol/uci/input.h"
@@ -215,8 +216,8 @@ void ponder_hit() {
     state.until_stopped = false;
     apply_budget(state.ponder_budget, &search_limits.per_search);
     search_limits.per_search.single_move_ends_search = true;
-    if (state.single_root_move) search_limits.stop_requested.store(true, std::memory_order_relaxed);
-    restart_deadline();
+    if (state.single_root_move) request_search_stop();
+    restart_deadline(search_limits, search_clock);
 }
 
 // At the search's clock test: the `isready` lines at the head of the queue
@@ -243,7 +244,7 @@ void answer_during_search() {
             state.until_stopped || is_command(line.text, "stop") || is_command(line.text, "quit");
     else
         stop = state.until_stopped && input_exhausted();
-    if (stop) search_limits.stop_requested.store(true, std::memory_order_relaxed);
+    if (stop) request_search_stop();
 }
 
 // The search reports in `info` lines and answers the input at its clock tests.
@@ -458,7 +459,7 @@ void prepare_search(const GoLimits& go) {
         apply_budget(budget, &search_limits.per_search);
     // A stop meant for an earlier search is behind us; one for this search
     // still waits in the queue, where the clock test finds it.
-    search_limits.stop_requested.store(false, std::memory_order_relaxed);
+    clear_search_stop();
 }
 
 // After a search that only `stop` ends, takes the line that stopped it, or
@@ -583,7 +584,7 @@ Choice search_and_choose() {
                         .seldepth = 0});
         return {};
     }
-    const SearchResult& result = think();
+    const SearchResult& result = think_now();
     Choice choice;
     std::span<const Move> line;
     choice.move = chosen_move(result, &line);
