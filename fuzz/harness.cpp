@@ -14,6 +14,7 @@
 #include "protocol/common/search_request.h"
 #include "search/limits.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
@@ -57,14 +58,14 @@ long long harness_clock() {
 // The engine's search must read the harness clock, or runs would depend on
 // wall time again: a short search shows whose clock it started by.
 void check_clock_is_harness_clock() {
-    tt_set_size(TABLE_EXPONENT);
+    search_table().set_size(TABLE_EXPONENT);
     start_engine();
     clock_now_ms = CLOCK_START_MS;
     set_clock_limits();
     search_limits.per_search.report_iterations = false;
     if (think_now().search_start_ms != CLOCK_START_MS)
         harness_fail("the engine does not read the harness clock");
-    tt_release();
+    search_table().release();
 }
 
 }  // namespace
@@ -118,7 +119,7 @@ bool harness_read_line(char* buffer, int size) {
 void harness_start_engine() {
     clock_now_ms = CLOCK_START_MS;
     clock_readings = 0;
-    tt_set_size(TABLE_EXPONENT);
+    search_table().set_size(TABLE_EXPONENT);
     start_engine();
 }
 

@@ -82,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!handle_uci_line(line)) break;
     }
     check_between_lines();
-    tt_release();
+    search_table().release();
     return 0;
 }

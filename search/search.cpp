@@ -40,7 +40,7 @@ void keep_allowed_root_moves(const RootMoves& root_allowed) {
     const std::optional<int> found = tablebase_probe(depth);
     if (!found) return false;
     ++t.tablebase_hits;
-    tt_store(index, TT_EXACT, *found, std::min(depth + TB_STORE_EXTRA_DEPTH, MAX_PLY - 1));
+    t.table.store(index, TT_EXACT, *found, std::min(depth + TB_STORE_EXTRA_DEPTH, MAX_PLY - 1));
     *score = std::clamp(*found, alpha, beta);
     return true;
 }
@@ -63,11 +63,11 @@ int search(SearchThread& t, int alpha, int beta, int depth) {
 
     // Step 5. The table entry of this node. make_move and take_back keep the
     // key exact, so it needs no recomputation here.
-    const std::uint32_t index = tt_index_of(position.position_key);
+    const std::uint32_t index = t.table.index_of(position.position_key);
 
     // Step 6. Table probe, never at the root
     if (ply > 0) {
-        if (const auto score = tt_probe(index, alpha, beta, depth)) return *score;
+        if (const auto score = t.table.probe(index, alpha, beta, depth)) return *score;
     }
 
     // Step 7. Tablebase probe, after a capture or pawn move
@@ -101,13 +101,13 @@ int search(SearchThread& t, int alpha, int beta, int depth) {
     const int start = ply_move_start[ply];
     const int end = ply_move_end[ply];
     const bool pick_ahead = depth > 1 && ply > 0;
-    if (pick_ahead && start < end) tt_prefetch(key_after(move_stack[start].move));
+    if (pick_ahead && start < end) t.table.prefetch(key_after(move_stack[start].move));
     for (int i = start; i < end; ++i) {
         if (!pick_ahead) {
             if (i > start) pick_next_move(i);
         } else if (i + 1 < end) {
             pick_next_move(i + 1);
-            tt_prefetch(key_after(move_stack[i + 1].move));
+            t.table.prefetch(key_after(move_stack[i + 1].move));
         }
         const Move move = move_stack[i].move;
         if (!make_move(move)) continue;
@@ -116,7 +116,7 @@ int search(SearchThread& t, int alpha, int beta, int depth) {
             t.reporter->root_move(iteration, move, ++root_moves_searched);
         // at the root, where nothing was fetched ahead, the child's entry is
         // fetched now: it probes the table first thing unless its depth is used up
-        if (depth > 1 && !pick_ahead) tt_prefetch(position.position_key);
+        if (depth > 1 && !pick_ahead) t.table.prefetch(position.position_key);
 
         // Step 11.1. Repetitions and dead positions score 0 unsearched, with
         // an empty line behind the move
@@ -137,7 +137,7 @@ int search(SearchThread& t, int alpha, int beta, int depth) {
 
         // Step 11.3. Beta cutoff
         if (score >= beta) {
-            tt_store(index, TT_LOWER, score, depth);
+            t.table.store(index, TT_LOWER, score, depth);
             note_cutoff(t.ordering, move);
             return beta;
         }
@@ -151,7 +151,7 @@ int search(SearchThread& t, int alpha, int beta, int depth) {
     // Step 12. Mate, stalemate, the fifty-move rule, and the table store
     if (!legal_move_seen) return side_to_move_in_check() ? ply - MATE_SCORE : 0;
     if (position.halfmove_clock >= 100) return 0;
-    tt_store(index, alpha_raised ? TT_EXACT : TT_UPPER, alpha, depth);
+    t.table.store(index, alpha_raised ? TT_EXACT : TT_UPPER, alpha, depth);
     return alpha;
 }
 

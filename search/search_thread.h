@@ -16,6 +16,7 @@
 #include "search/report.h"
 #include "search/search.h"
 #include "search/think.h"
+#include "search/tt.h"
 
 // One of the best lines, as the last depth that searched it left it.
 struct SearchLine {
@@ -27,8 +28,9 @@ struct SearchLine {
 };
 
 struct SearchThread {
-    SearchThread(int thread_index, const std::atomic<bool>& stop_request)
-        : index(thread_index), stop_requested(stop_request) {}
+    SearchThread(int thread_index, TranspositionTable& shared_table,
+                 const std::atomic<bool>& stop_request)
+        : index(thread_index), table(shared_table), stop_requested(stop_request) {}
     SearchThread(const SearchThread&) = delete;
     SearchThread& operator=(const SearchThread&) = delete;
 
@@ -38,6 +40,8 @@ struct SearchThread {
 
     // 0 on the thread that called think, 1 .. on its helpers.
     const int index;
+    // The engine's one table, which every thread probes and writes.
+    TranspositionTable& table;
     // The pool's: raised by the front end, or at a clock test once the time
     // is up, to abandon the running search at the next clock test.
     const std::atomic<bool>& stop_requested;

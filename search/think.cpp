@@ -213,7 +213,7 @@ const SearchResult& think(const SearchLimits& search_limits, SearchClock& clock,
     t.reporter = &reporter;
     SearchResult& result = t.result;
     start_search_clock(search_limits, clock);
-    tt_new_search();
+    t.table.new_search();
     clear_history(t.ordering);
     start_thread_search(t);
     result.completed_depth = 0;
@@ -264,7 +264,7 @@ const SearchResult& think(const SearchLimits& search_limits, SearchClock& clock,
 void search_clear() {
     wait_for_helpers();
     SearchThread& t = main_search_thread();
-    tt_clear();
+    t.table.clear();
     clear_ordering(t.ordering);
     clear_pv(t.pv);
     ply = 0;

@@ -38,10 +38,13 @@ struct SearchStart {
 
 class HelperPool {
    public:
-    HelperPool() { searchers_.push_back(std::make_unique<SearchThread>(0, stop_requested_)); }
+    HelperPool() {
+        searchers_.push_back(std::make_unique<SearchThread>(0, table_, stop_requested_));
+    }
     ~HelperPool() { resize(0); }
 
     SearchThread& main() { return *searchers_[0]; }
+    TranspositionTable& table() { return table_; }
 
     bool resize(int helpers);
     int size() const { return static_cast<int>(threads_.size()); }
@@ -59,6 +62,8 @@ class HelperPool {
     // This helper's counts, for the searching thread's reports.
     void publish_counts(const SearchThread& t);
 
+    // The engine's transposition table, shared by every thread.
+    TranspositionTable table_;
     // The search threads' state: the calling thread's first, then each
     // helper's, made with the helpers.
     std::vector<std::unique_ptr<SearchThread>> searchers_;
@@ -97,7 +102,7 @@ bool HelperPool::resize(int helpers) {
     counts_ = std::make_unique<HelperCounts[]>(static_cast<std::size_t>(helpers) + 1);
     searchers_.resize(1);
     for (int i = 1; i <= helpers; ++i) {
-        searchers_.push_back(std::make_unique<SearchThread>(i, stop_requested_));
+        searchers_.push_back(std::make_unique<SearchThread>(i, table_, stop_requested_));
         try {
             threads_.emplace_back(&HelperPool::run, this, std::ref(*searchers_.back()),
                                   generation_);
@@ -226,6 +231,8 @@ bool set_search_threads(int count) {
 int search_threads() { return pool().size() + 1; }
 
 SearchThread& main_search_thread() { return pool().main(); }
+
+TranspositionTable& search_table() { return pool().table(); }
 
 void start_helpers(const PerSearchLimits& limits, std::span<const Move> root_moves, bool restricted,
                    HelperSearch search) {

@@ -10,6 +10,7 @@
 #include "search/limits.h"
 
 struct SearchThread;
+class TranspositionTable;
 
 constexpr int MAX_SEARCH_THREADS = 1024;
 
@@ -26,6 +27,10 @@ int search_threads();
 // last from search to search; a front end may evaluate with its pawn cache
 // between searches.
 SearchThread& main_search_thread();
+// The engine's transposition table, which the pool owns and hands every
+// search thread: the front end sizes, allocates and clears it between
+// searches (search/tt.h).
+TranspositionTable& search_table();
 
 // What a helper searches, on its own search thread `t`, once it has the
 // searching thread's position and game: the root moves given (`restricted`:

@@ -65,8 +65,8 @@ void load_cleared(const char* fen) {
     static const bool keys_ready = (install_thinking_output(), true);
     (void)keys_ready;
     ASSERT_TRUE(load_fen(fen)) << fen;
-    tt_set_size(TT_DEFAULT_EXPONENT);
-    tt_allocate();
+    search_table().set_size(TT_DEFAULT_EXPONENT);
+    search_table().allocate();
     search_clear();
 }
 
@@ -136,8 +136,8 @@ class SearchTest : public testing::Test {
    protected:
     void TearDown() override {
         clock_settings = ClockSettings{};
-        tt_set_size(TT_DEFAULT_EXPONENT);
-        tt_release();
+        search_table().set_size(TT_DEFAULT_EXPONENT);
+        search_table().release();
     }
 };
 
@@ -358,8 +358,8 @@ TEST_F(SearchTest, AThreadOfItsOwnSearchesAlike) {
 
 TEST_F(SearchTest, RunsWithoutATable) {
     load_cleared("k7/8/2K5/8/8/8/8/7R w - - 0 1");
-    tt_set_size(0);
-    ASSERT_EQ(tt_allocate().entries, 0u);
+    search_table().set_size(0);
+    ASSERT_EQ(search_table().allocate().entries, 0u);
     run_think(8);
     EXPECT_EQ(result->last_score, 9997);
     EXPECT_EQ(root_pv(), "c6c7 a8a7 h1a1");

@@ -42,8 +42,8 @@ class ThreadsTest : public ::testing::Test {
 void load_cleared(const char* fen) {
     wait_for_helpers();
     ASSERT_TRUE(load_fen(fen)) << fen;
-    tt_set_size(TT_DEFAULT_EXPONENT);
-    tt_allocate();
+    search_table().set_size(TT_DEFAULT_EXPONENT);
+    search_table().allocate();
     search_clear();
     ply = 0;
     generate_moves();

@@ -17,6 +17,7 @@
 #include "search/limits.h"
 #include "search/report.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "tests/position_state.h"
 
@@ -24,8 +25,8 @@ namespace {
 
 void load_cleared(const std::string& fen) {
     ASSERT_TRUE(load_fen(fen.c_str())) << fen;
-    tt_set_size(TT_DEFAULT_EXPONENT);
-    tt_allocate();
+    search_table().set_size(TT_DEFAULT_EXPONENT);
+    search_table().allocate();
     search_clear();
 }
 

@@ -18,10 +18,11 @@
 #include "protocol/common/game.h"
 #include "protocol/common/search_request.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 void allocate_table() {
-    const TTSize size = tt_allocate();
+    const TTSize size = search_table().allocate();
     if (size.entries == 0) {
         std::printf("Not enough memory for transposition table\n");
         return;

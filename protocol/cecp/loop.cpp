@@ -145,5 +145,5 @@ void run_loop() {
         if (!read_input_line(command_line, COMMAND_LINE_SIZE)) break;
         if (!handle_line()) break;
     }
-    tt_release();
+    search_table().release();
 }

@@ -180,7 +180,7 @@ void send_info_line(const RootLine& root) {
                        std::to_string(std::max(root.seldepth, root.iteration)) + " multipv " +
                        std::to_string(root.multipv) + " score " + score + " nodes " +
                        std::to_string(root.nodes) + " nps " + std::to_string(nps) + " hashfull " +
-                       std::to_string(tt_hashfull());
+                       std::to_string(search_table().hashfull());
     // Only while tables are in use, so that lines without them stay as they were.
     if (tablebase_pieces() > 0) line += " tbhits " + std::to_string(root.tablebase_hits);
     line += " time " + std::to_string(elapsed);
@@ -740,5 +740,5 @@ void run_uci_loop() {
     InputLine line;
     while (next_input_line(&line))
         if (!handle_uci_line(line)) break;
-    tt_release();
+    search_table().release();
 }
