@@ -14,7 +14,7 @@ void report_line(const SearchThread& t, int depth, int iteration, int score,
     if (!t.reporter->root_line) return;
     const RootLine line{.depth = depth,
                         .iteration = iteration,
-                        .score = tablebase_root_score(score),
+                        .score = tablebase_root_score(t.tablebase_root, score),
                         .nodes = search_nodes(),
                         .tablebase_hits = search_tablebase_hits(),
                         .elapsed_ms = t.clock->elapsed_ms,

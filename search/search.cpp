@@ -71,7 +71,7 @@ int search(SearchThread& t, int alpha, int beta, int depth) {
     }
 
     // Step 7. Tablebase probe, after a capture or pawn move
-    if (tablebase_probing && ply > 0 && position.halfmove_clock == 0) [[unlikely]] {
+    if (t.tablebase_root.probing && ply > 0 && position.halfmove_clock == 0) [[unlikely]] {
         int score;
         if (probe_tables(t, index, alpha, beta, depth, &score)) return score;
     }

@@ -15,6 +15,7 @@
 #include "search/pv.h"
 #include "search/report.h"
 #include "search/search.h"
+#include "search/tablebase.h"
 #include "search/think.h"
 #include "search/tt.h"
 
@@ -63,6 +64,8 @@ struct SearchThread {
     RootMoves root_allowed{};
     // Positions this thread's search looked up in the tablebases.
     long long tablebase_hits = 0;
+    // What the tablebases say of the root of the running search.
+    TablebaseRoot tablebase_root{};
 
     // ---- think's, per search ----
     SearchResult result{};

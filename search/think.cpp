@@ -106,12 +106,13 @@ void deepen(SearchThread& t, int legal_moves, int max_depth) {
             line.score = score;
             keep_line(t, k);
             if (line_count == 1) {
-                result->lines[0] = {t.pv.table[0][0], tablebase_root_score(score)};
+                result->lines[0] = {t.pv.table[0][0],
+                                    tablebase_root_score(t.tablebase_root, score)};
                 result->line_count = 1;
             }
             if (k == 0) {
                 result->best_move = t.pv.table[0][0];
-                result->last_score = tablebase_root_score(score);
+                result->last_score = tablebase_root_score(t.tablebase_root, score);
                 result->completed_depth = depth;
             }
             if (limits.report_iterations && line_count == 1)
@@ -122,7 +123,8 @@ void deepen(SearchThread& t, int legal_moves, int max_depth) {
         // before, so that no two of them start with the same move.
         if (line_count > 1) {
             for (int k = 0; k < line_count; ++k)
-                result->lines[k] = {lines[k].pv[0], tablebase_root_score(lines[k].score)};
+                result->lines[k] = {lines[k].pv[0],
+                                    tablebase_root_score(t.tablebase_root, lines[k].score)};
             result->line_count = line_count;
         }
         if (limits.report_iterations && line_count > 1) {
@@ -171,15 +173,16 @@ void start_thread_search(SearchThread& t) {
     t.report_line_count = 1;
 }
 
-// A helper thread's part of a search: first it takes its root moves,
-// `allowed` (the only ones searched when `restricted`); then the same
-// iterations on the position the searching thread handed it, silent, until
-// stopped.
-void take_helper_root_moves(SearchThread& t, std::span<const Move> allowed, bool restricted) {
-    t.root_move_count = static_cast<int>(std::min(allowed.size(), std::size(t.root_moves)));
-    std::copy_n(allowed.begin(), t.root_move_count, t.root_moves);
-    t.allowed_root_moves = {restricted,
+// A helper thread's part of a search: first it takes its root (the root
+// moves, the only ones searched when restricted, and the tablebases' word on
+// it); then the same iterations on the position the searching thread handed
+// it, silent, until stopped.
+void take_helper_root(SearchThread& t, const HelperRoot& root) {
+    t.root_move_count = static_cast<int>(std::min(root.moves.size(), std::size(t.root_moves)));
+    std::copy_n(root.moves.begin(), t.root_move_count, t.root_moves);
+    t.allowed_root_moves = {root.restricted,
                             {t.root_moves, static_cast<std::size_t>(t.root_move_count)}};
+    t.tablebase_root = root.tablebases;
 }
 
 void think_as_helper(SearchThread& t) {
@@ -198,8 +201,8 @@ void think_as_helper(SearchThread& t) {
     }
 }
 
-void search_as_helper(SearchThread& t, std::span<const Move> allowed, bool restricted) {
-    take_helper_root_moves(t, allowed, restricted);
+void search_as_helper(SearchThread& t, const HelperRoot& root) {
+    take_helper_root(t, root);
     think_as_helper(t);
 }
 
@@ -223,12 +226,15 @@ const SearchResult& think(const SearchLimits& search_limits, SearchClock& clock,
     collect_root_moves(t);
     const PerSearchLimits& limits = search_limits.per_search;
     // In the tables, only the moves that keep the best result are searched.
-    const bool ranked = tablebase_start_search(t.root_moves, &t.root_move_count, &t.tablebase_hits);
+    t.tablebase_root = tablebase_start_search(t.root_moves, &t.root_move_count);
+    t.tablebase_hits = t.tablebase_root.hits;
+    const bool ranked = t.tablebase_root.ranked;
     const std::span<const Move> root_moves(t.root_moves,
                                            static_cast<std::size_t>(t.root_move_count));
     t.allowed_root_moves = {limits.search_move_count > 0 || ranked, root_moves};
     const Move first_legal = t.root_move_count > 0 ? t.root_moves[0] : 0;
-    start_helpers(limits, root_moves, t.allowed_root_moves.restricted, search_as_helper);
+    start_helpers(limits, {root_moves, t.allowed_root_moves.restricted, t.tablebase_root},
+                  search_as_helper);
     const int max_depth = last_iteration(limits);
     Move(&pv_table)[MAX_PLY][MAX_PLY] = t.pv.table;
     int(&pv_length)[MAX_PLY] = t.pv.length;

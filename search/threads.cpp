@@ -33,6 +33,7 @@ struct SearchStart {
     Move root_moves[MAX_ROOT_MOVES]{};
     int root_move_count = 0;
     bool restricted = false;
+    TablebaseRoot tablebases{};
     HelperSearch search = nullptr;
 };
 
@@ -48,8 +49,7 @@ class HelperPool {
 
     bool resize(int helpers);
     int size() const { return static_cast<int>(threads_.size()); }
-    void start(const PerSearchLimits& limits, std::span<const Move> root_moves, bool restricted,
-               HelperSearch search);
+    void start(const PerSearchLimits& limits, const HelperRoot& root, HelperSearch search);
     void stop() { stopping_.store(true, std::memory_order_relaxed); }
     void request_stop(bool stop) { stop_requested_.store(stop, std::memory_order_relaxed); }
     void wait();
@@ -116,8 +116,7 @@ bool HelperPool::resize(int helpers) {
 
 // Returns as soon as the helpers are woken: each copies the start when the
 // system runs it, however late that is.
-void HelperPool::start(const PerSearchLimits& limits, std::span<const Move> root_moves,
-                       bool restricted, HelperSearch search) {
+void HelperPool::start(const PerSearchLimits& limits, const HelperRoot& root, HelperSearch search) {
     const int helpers = limits.threads - 1;
     std::unique_lock lock(mutex_);
     // The last search's helpers, told to stop when it ended, may still read
@@ -135,9 +134,10 @@ void HelperPool::start(const PerSearchLimits& limits, std::span<const Move> root
     start.game_ply = game_ply;
     std::copy(game_history, game_history + game_ply, start.game_history);
     start.root_move_count =
-        static_cast<int>(std::min(root_moves.size(), std::size(start.root_moves)));
-    std::copy_n(root_moves.begin(), start.root_move_count, start.root_moves);
-    start.restricted = restricted;
+        static_cast<int>(std::min(root.moves.size(), std::size(start.root_moves)));
+    std::copy_n(root.moves.begin(), start.root_move_count, start.root_moves);
+    start.restricted = root.restricted;
+    start.tablebases = root.tablebases;
     start.search = search;
     stopping_.store(false, std::memory_order_relaxed);
     searching_ = active_;
@@ -194,8 +194,11 @@ void HelperPool::run(SearchThread& t, std::uint64_t seen) {
             position = start.position;
             game_ply = start.game_ply;
             std::copy(start.game_history, start.game_history + game_ply, game_history);
-            start.search(t, {start.root_moves, static_cast<std::size_t>(start.root_move_count)},
-                         start.restricted);
+            const HelperRoot root{
+                {start.root_moves, static_cast<std::size_t>(start.root_move_count)},
+                start.restricted,
+                start.tablebases};
+            start.search(t, root);
         }
 
         publish_counts(t);
@@ -234,9 +237,8 @@ SearchThread& main_search_thread() { return pool().main(); }
 
 TranspositionTable& search_table() { return pool().table(); }
 
-void start_helpers(const PerSearchLimits& limits, std::span<const Move> root_moves, bool restricted,
-                   HelperSearch search) {
-    pool().start(limits, root_moves, restricted, search);
+void start_helpers(const PerSearchLimits& limits, const HelperRoot& root, HelperSearch search) {
+    pool().start(limits, root, search);
 }
 
 void stop_helpers() { pool().stop(); }

@@ -8,6 +8,7 @@
 
 #include "board/types.h"
 #include "search/limits.h"
+#include "search/tablebase.h"
 
 struct SearchThread;
 class TranspositionTable;
@@ -32,16 +33,22 @@ SearchThread& main_search_thread();
 // searches (search/tt.h).
 TranspositionTable& search_table();
 
+// The root a helper searches, as the searching thread found it: its moves
+// (`restricted`: only those are searched) and what the tablebases say of it.
+struct HelperRoot {
+    std::span<const Move> moves;
+    bool restricted;
+    TablebaseRoot tablebases;
+};
 // What a helper searches, on its own search thread `t`, once it has the
-// searching thread's position and game: the root moves given (`restricted`:
-// only those), within t.limits, the pool's copy of the searching thread's.
-using HelperSearch = void (*)(SearchThread& t, std::span<const Move> root_moves, bool restricted);
+// searching thread's position and game: `root`, within t.limits, the pool's
+// copy of the searching thread's.
+using HelperSearch = void (*)(SearchThread& t, const HelperRoot& root);
 // For think, on the searching thread. Waits until the last search's helpers
 // have ended theirs, then wakes limits.threads - 1 helpers (at most the
-// pool's) on a copy of the current position, game, root moves and limits,
-// each to run `search`, and returns without waiting for them to run.
-void start_helpers(const PerSearchLimits& limits, std::span<const Move> root_moves, bool restricted,
-                   HelperSearch search);
+// pool's) on a copy of the current position, game, root and limits, each to
+// run `search`, and returns without waiting for them to run.
+void start_helpers(const PerSearchLimits& limits, const HelperRoot& root, HelperSearch search);
 // Tells the running helpers to stop, without waiting for them: a helper the
 // system has not run for a while must not hold up the move.
 void stop_helpers();

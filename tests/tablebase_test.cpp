@@ -234,11 +234,11 @@ TEST_F(Tablebase, TheRootRankingHonoursTheFiftyMoveRuleOnRequest) {
         int count = 0;
         for (int i = ply_move_start[0]; i < ply_move_end[0]; ++i)
             moves[count++] = move_stack[i].move;
-        long long hits = 0;
-        ASSERT_TRUE(tablebase_start_search(moves, &count, &hits));
+        const TablebaseRoot root = tablebase_start_search(moves, &count);
+        ASSERT_TRUE(root.ranked);
         EXPECT_GE(count, 1);
-        EXPECT_EQ(tablebase_root_score(100), rule50 ? TB_CURSED_WIN_SCORE : TB_WIN_SCORE);
-        EXPECT_EQ(tablebase_root_score(MATE_SCORE - 5), MATE_SCORE - 5) << "a mate stands";
+        EXPECT_EQ(tablebase_root_score(root, 100), rule50 ? TB_CURSED_WIN_SCORE : TB_WIN_SCORE);
+        EXPECT_EQ(tablebase_root_score(root, MATE_SCORE - 5), MATE_SCORE - 5) << "a mate stands";
     }
 }
 
