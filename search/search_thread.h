@@ -1,8 +1,9 @@
 // One search thread: everything a thread searches with but the board it
-// moves on (board/position.h) and what every thread shares (the
-// transposition table, the tablebases). The pool (search/threads) owns one
-// per thread, the calling thread's first, made when the pool is sized and
-// kept from search to search, so that nothing is allocated while searching.
+// moves on (board/position.h), with references to what every thread shares
+// (the transposition table, the stop request). The pool (search/threads)
+// owns one per thread, the calling thread's first, made when the pool is
+// sized and kept from search to search, so that nothing is allocated while
+// searching.
 // The search, the quiescence search, the move picker, the reports and the
 // evaluation reach a thread's state through the object they are handed.
 #pragma once
