@@ -101,7 +101,7 @@ int side_score(Side side, const PawnScores& pawns) {
 
 }  // namespace
 
-int evaluate_in_full() {
-    const PawnScores pawns = load_pawn_structure();
+int evaluate_in_full(PawnCache& pawn_cache) {
+    const PawnScores pawns = pawn_cache.load();
     return side_score(position.side_to_move, pawns) - side_score(position.opponent_side, pawns);
 }

@@ -23,23 +23,23 @@ extern const int bishop_pst[64];
 extern const int king_endgame_pst[64];
 
 // The score without the lazy exit: the terms below summed for each side, the
-// side to move's sum less the other's.
-int evaluate_in_full();
+// side to move's sum less the other's; `pawn_cache` is the caller's.
+int evaluate_in_full(PawnCache& pawn_cache);
 
 // Static score of the current position, in centipawns for the side to move.
 // alpha and beta are the caller's window and serve only the lazy exit, whose
 // result is the material balance, unclipped; past it, evaluate_in_full().
 // Inline, so that the searches test the window before they make a call.
-inline int evaluate(int alpha, int beta) {
+inline int evaluate(PawnCache& pawn_cache, int alpha, int beta) {
     const int d = position.total_material[position.side_to_move] -
                   position.total_material[position.opponent_side];
     // d + margin < alpha rather than d < alpha - margin: a window at the limits of int stays safe
     if (d + LAZY_MARGIN < alpha || d - LAZY_MARGIN > beta) return d;
-    return evaluate_in_full();
+    return evaluate_in_full(pawn_cache);
 }
 
 // The terms of the full score, each for one side, in centipawns; `pawns` is
-// load_pawn_structure() of the same position.
+// PawnCache::load() of the same position.
 int material_term(Side side);
 // knights and bishops on their squares
 int piece_square_term(Side side);

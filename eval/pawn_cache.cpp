@@ -8,25 +8,14 @@
 
 namespace {
 
-// 2^14 entries of one cache line each: 1 MiB, the whole cache.
-constexpr int PAWN_CACHE_BITS = 14;
-
-struct alignas(64) PawnCacheEntry {
-    Bitboard pawns[2];
-    std::int16_t scores[2];  // a side's pawns score within a few thousand
-    std::int16_t king_shelter_penalty[2][KING_FILE_GROUPS];
-    bool filled;
-};
-static_assert(sizeof(PawnCacheEntry) == 64);
-
-thread_local constinit PawnCacheEntry pawn_cache[1 << PAWN_CACHE_BITS]{};
-
-std::uint32_t pawn_cache_index(Bitboard white, Bitboard black) {
+std::uint32_t pawn_cache_index(Bitboard white, Bitboard black, int bits) {
     const Bitboard mixed = (white * 0x9E3779B97F4A7C15ull) ^ (black * 0xC2B2AE3D27D4EB4Full);
-    return static_cast<std::uint32_t>(mixed >> (64 - PAWN_CACHE_BITS));
+    return static_cast<std::uint32_t>(mixed >> (64 - bits));
 }
 
-void work_out(PawnCacheEntry& entry) {
+}  // namespace
+
+void PawnCache::work_out(Entry& entry) {
     const PawnFiles files = pawn_files();
     for (Side side = WHITE; side <= BLACK; ++side) {
         int score = 0;
@@ -41,11 +30,9 @@ void work_out(PawnCacheEntry& entry) {
     entry.filled = true;
 }
 
-}  // namespace
-
-PawnScores load_pawn_structure() {
-    PawnCacheEntry& entry =
-        pawn_cache[pawn_cache_index(position.pawn_sets[WHITE], position.pawn_sets[BLACK])];
+PawnScores PawnCache::load() {
+    Entry& entry =
+        entries_[pawn_cache_index(position.pawn_sets[WHITE], position.pawn_sets[BLACK], BITS)];
     if (!entry.filled || entry.pawns[WHITE] != position.pawn_sets[WHITE] ||
         entry.pawns[BLACK] != position.pawn_sets[BLACK])
         work_out(entry);

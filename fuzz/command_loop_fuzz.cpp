@@ -14,6 +14,7 @@
 #include "protocol/cecp/loop.h"
 #include "protocol/cecp/session.h"
 #include "protocol/common/game.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
@@ -54,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     harness_set_input(data, size);
     harness_start_engine();
     run_loop();
-    if (tt_table != nullptr) harness_fail("the loop ended with the table still allocated");
+    if (search_table().data() != nullptr)
+        harness_fail("the loop ended with the table still allocated");
     return 0;
 }

@@ -22,6 +22,9 @@
 
 namespace {
 
+// The evaluation's pawn cache, as a search thread holds it.
+PawnCache pawn_cache;
+
 struct Board {
     int color[64];
     int piece[64];
@@ -92,6 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     harness_check_position("after edit mode");
     if (!xboard_game.playable()) return 0;
     harness_check_moves_of_ply0("a move from an edited position");
-    evaluate(-MATE_SCORE, MATE_SCORE);
+    evaluate(pawn_cache, -MATE_SCORE, MATE_SCORE);
     return 0;
 }

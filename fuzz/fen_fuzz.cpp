@@ -13,6 +13,13 @@
 #include "fuzz/fuzz_text.h"
 #include "fuzz/harness.h"
 
+namespace {
+
+// The evaluation's pawn cache, as a search thread holds it.
+PawnCache pawn_cache;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     harness_initialize();
     return 0;
@@ -29,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // is for the caller to refuse, and has no moves to check.
     if (in_check(position.opponent_side)) return 0;
     harness_check_moves_of_ply0("a move from a loaded position");
-    evaluate(-MATE_SCORE, MATE_SCORE);
+    evaluate(pawn_cache, -MATE_SCORE, MATE_SCORE);
     no_mating_material();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "fuzz/harness.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,8 +11,10 @@
 #include "protocol/cecp/loop.h"
 #include "protocol/cecp/move_time.h"
 #include "protocol/cecp/session.h"
+#include "protocol/common/search_request.h"
 #include "search/limits.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
@@ -35,6 +38,15 @@ std::size_t input_pos;
 long long clock_now_ms;
 long clock_readings;
 
+// The bound every search keeps to, put on the front end's limits before it
+// searches: the engine's own record has no such ceilings.
+void keep_search_short(SearchLimits& limits) {
+    PerSearchLimits& search = limits.per_search;
+    search.max_depth = std::min(search.max_depth, DEPTH_CEILING);
+    if (search.node_limit == NO_NODE_LIMIT || search.node_limit > NODE_LIMIT)
+        search.node_limit = NODE_LIMIT;
+}
+
 // Each reading is later than the one before by a fixed step.
 long long harness_clock() {
     ++clock_readings;
@@ -46,14 +58,14 @@ long long harness_clock() {
 // The engine's search must read the harness clock, or runs would depend on
 // wall time again: a short search shows whose clock it started by.
 void check_clock_is_harness_clock() {
-    tt_set_size(TABLE_EXPONENT);
+    search_table().set_size(TABLE_EXPONENT);
     start_engine();
     clock_now_ms = CLOCK_START_MS;
     set_clock_limits();
     search_limits.per_search.report_iterations = false;
-    if (think().search_start_ms != CLOCK_START_MS)
+    if (think_now().search_start_ms != CLOCK_START_MS)
         harness_fail("the engine does not read the harness clock");
-    tt_release();
+    search_table().release();
 }
 
 }  // namespace
@@ -79,8 +91,7 @@ void harness_initialize() {
         std::setvbuf(stdout, nullptr, _IONBF, 0);
     else
         std::setvbuf(stdout, discarded, _IOFBF, sizeof discarded);
-    search_limits.depth_ceiling = DEPTH_CEILING;
-    search_limits.node_ceiling = NODE_LIMIT;
+    set_search_limits_clamp(keep_search_short);
     set_line_reader(harness_read_line);
     set_clock_reader(harness_clock);
     check_clock_is_harness_clock();
@@ -108,7 +119,7 @@ bool harness_read_line(char* buffer, int size) {
 void harness_start_engine() {
     clock_now_ms = CLOCK_START_MS;
     clock_readings = 0;
-    tt_set_size(TABLE_EXPONENT);
+    search_table().set_size(TABLE_EXPONENT);
     start_engine();
 }
 

@@ -8,6 +8,7 @@
 #include "fuzz/harness.h"
 #include "protocol/cecp/arguments.h"
 #include "protocol/cecp/commands.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
@@ -32,16 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reference_number(text, INT_MIN, INT_MAX, &expected);
     if (exponent != expected) harness_fail("the exponent is not the number the argument reads as");
 
-    tt_set_size(exponent);
+    search_table().set_size(exponent);
     const bool accepted = exponent >= TT_MIN_EXPONENT && exponent <= TT_MAX_EXPONENT;
-    if (tt_entries != (accepted ? std::uint32_t{1} << exponent : 0))
+    if (search_table().entries() != (accepted ? std::uint32_t{1} << exponent : 0))
         harness_fail("wrong table size");
-    if (accepted && tt_mask != tt_entries - 1) harness_fail("wrong table mask");
+    if (accepted && search_table().mask() != search_table().entries() - 1)
+        harness_fail("wrong table mask");
     if (exponent <= LARGEST_ALLOCATED_EXPONENT) {
         allocate_table();
-        if ((tt_table != nullptr) != accepted)
+        if ((search_table().data() != nullptr) != accepted)
             harness_fail("a table allocated for a refused size, or none for a good one");
-        tt_release();
+        search_table().release();
     }
     return 0;
 }

@@ -7,7 +7,7 @@
 // followed, so an input runs the same way each time. Between lines the
 // position must be sound: board tables and bookkeeping agree, the key is the
 // key of the position, the game record ends with it, no search is left half
-// made, and no command moves the node ceiling.
+// made.
 //
 // The engine's own bounds are narrowed here, not in the engine: the Hash and
 // Threads rows of the option table get the fuzzer's maximum, and the depth
@@ -22,12 +22,14 @@
 
 #include "board/position.h"
 #include "fuzz/harness.h"
+#include "protocol/common/search_request.h"
 #include "protocol/uci/input.h"
 #include "protocol/uci/integer.h"
 #include "protocol/uci/options.h"
 #include "protocol/uci/search_command.h"
 #include "protocol/uci/session.h"
 #include "search/limits.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
@@ -74,14 +76,18 @@ std::string bounded_line(const std::string& text) {
     return text.substr(0, perft_end) + " " + std::to_string(FUZZ_PERFT_DEPTH_CEILING) + after;
 }
 
+// The node ceiling, put on the front end's limits before each search.
+void keep_search_short(SearchLimits& limits) {
+    long long& limit = limits.per_search.node_limit;
+    if (limit == NO_NODE_LIMIT || limit > FUZZ_NODE_CEILING) limit = FUZZ_NODE_CEILING;
+}
+
 void check_between_lines() {
     if (ply != 0) harness_fail("a command left moves made beyond the game record");
     if (game_ply < 0 || game_ply > GAME_HISTORY_SIZE) harness_fail("game_ply out of range");
     harness_check_position("between lines");
     if (game_ply > 0 && game_history[game_ply - 1].key != position.position_key)
         harness_fail("the game record does not end with the current position");
-    if (search_limits.node_ceiling != FUZZ_NODE_CEILING)
-        harness_fail("a command moved the node ceiling");
 }
 
 }  // namespace
@@ -92,13 +98,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     uci_ignore_clock = true;
     narrow_option("Hash", FUZZ_HASH_MIB);
     narrow_option("Threads", FUZZ_THREADS_MAX);
-    search_limits.node_ceiling = FUZZ_NODE_CEILING;
+    set_search_limits_clamp(keep_search_short);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     reset_input();
-    search_limits.stop_requested.store(false);
+    clear_search_stop();
     std::string text;
     for (std::size_t i = 0; i < size; ++i) {
         if (data[i] != '\n') {
@@ -118,6 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!handle_uci_line(line)) break;
     }
     check_between_lines();
-    tt_release();
+    search_table().release();
     return 0;
 }

@@ -46,21 +46,24 @@ static const SearchResult& search_from_cleared_state(const BenchSettings& settin
     search_clear();
     ply = 0;
     generate_moves();
-    search_limits.per_search = {.max_depth = settings.depth, .threads = settings.threads};
-    return think();
+    SearchLimits limits;
+    SearchClock clock;
+    static constexpr SearchReporter SILENT{};
+    limits.per_search = {.max_depth = settings.depth, .threads = settings.threads};
+    return think(limits, clock, SILENT);
 }
 
 BenchRun bench_run(const std::vector<BenchPosition>& positions, const BenchSettings& settings) {
     BenchRun run;
-    tt_set_size(settings.tt_exponent);
-    if (tt_allocate().entries == 0) {
+    search_table().set_size(settings.tt_exponent);
+    if (search_table().allocate().entries == 0) {
         run.failure = "no transposition table";
         return run;
     }
     if (!set_search_threads(settings.threads)) {
         run.failure = "only " + std::to_string(search_threads()) + " threads could be started";
         set_search_threads(1);
-        tt_release();
+        search_table().release();
         return run;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -77,6 +80,6 @@ BenchRun bench_run(const std::vector<BenchPosition>& positions, const BenchSetti
     run.nodes_per_second = run.seconds > 0 ? std::llround(run.total_nodes / run.seconds) : 0;
     wait_for_helpers();
     set_search_threads(1);
-    tt_release();
+    search_table().release();
     return run;
 }

@@ -1,15 +1,14 @@
 // What the next search may do, and the clock test that holds it to that:
-// each front end fills search_limits from its own protocol before think, and
-// think and the search read only this record. Times are in milliseconds.
+// each front end fills a SearchLimits record from its own protocol and hands
+// it to think, and the search reads only that record. Times are in
+// milliseconds.
 #pragma once
 
-#include <atomic>
 #include <climits>
 
 #include "board/types.h"
 
 constexpr long long NO_NODE_LIMIT = 0;
-constexpr int NO_DEPTH_CEILING = INT_MAX;
 // A deadline that no search reaches: it ends by its depth, its nodes or a
 // stop request.
 constexpr long long NO_DEADLINE = LLONG_MAX;
@@ -64,37 +63,21 @@ struct PerSearchLimits {
 
 struct SearchLimits {
     PerSearchLimits per_search;
-
-    // ---- kept from search to search ----
-    // Bounds for harnesses that must keep every search short (the fuzzers):
-    // no iteration goes deeper than depth_ceiling, and the node ceiling ends
-    // a search like node_limit. Front ends leave them at no limit.
-    int depth_ceiling = NO_DEPTH_CEILING;
-    long long node_ceiling = NO_NODE_LIMIT;
-    // Raised by another thread, or at a clock test, to abandon the running
-    // search at its next clock test; the front end lowers it before the next.
-    std::atomic<bool> stop_requested{false};
-    // Called at every clock test before the limits are tested, so that a
-    // front end that reads its input meanwhile can answer what must not wait
-    // for the search, and raise stop_requested; null for none.
+    // Called at every clock test of the searching thread before the limits
+    // are tested, so that a front end that reads its input meanwhile can
+    // answer what must not wait for the search, and request a stop
+    // (search/threads.h); null for none.
     void (*poll)() = nullptr;
 };
 
-extern SearchLimits search_limits;
-
-// Nodes visited by search and quiesce in the current think, which the node
-// limits count, and the deepest ply they reached.
-extern thread_local constinit long long nodes;
-extern thread_local constinit int seldepth;
-
 // The running search's clock: when it began, when it must be abandoned, and
-// the thinking time as last measured.
+// the thinking time as last measured. The front end owns it and hands it to
+// think, which sets it; the front end may read it while the search runs.
 struct SearchClock {
     long long search_start_ms = 0;
     long long stop_time_ms = 0;
     long long elapsed_ms = 0;
 };
-extern SearchClock search_clock;
 
 // A monotonic millisecond reading; only differences are meaningful. Every
 // reading of the engine goes through it.
@@ -103,10 +86,10 @@ long long clock_ms();
 // must not depend on wall time sets a clock of its own.
 using ClockReader = long long (*)();
 void set_clock_reader(ClockReader reader);
-// Reads the clock into search_clock.elapsed_ms.
-void measure_elapsed();
+// Reads the clock into clock.elapsed_ms.
+void measure_elapsed(SearchClock& clock);
 // Whether think is to start another iteration, by per_search.next_iteration.
-bool another_iteration_allowed();
+bool another_iteration_allowed(const SearchLimits& limits, const SearchClock& clock);
 
 // Thrown by the clock test once the search is to end; think catches it and
 // takes back the moves still made.

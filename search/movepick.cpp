@@ -6,7 +6,6 @@
 
 #include "board/movegen.h"
 #include "board/position.h"
-#include "search/pv.h"
 
 // A capture or a promotion never scores what a quiet move is generated with.
 static_assert(CAPTURE_SCORE_BASE + 8 * PAWN - KING > QUIET_SCORE);
@@ -15,12 +14,9 @@ static_assert(CAPTURE_SCORE_BASE + 8 * PAWN - KING > QUIET_SCORE);
 // nor the PV move's bonus added to it.
 constexpr int HISTORY_MAX = INT_MAX - PV_MOVE_BONUS;
 
-thread_local constinit OrderingTables ordering{};
-thread_local constinit bool follow_pv = false;
-
 namespace {
 
-inline void score_quiet(ScoredMove& entry, Move killer) {
+inline void score_quiet(const MoveOrdering& ordering, ScoredMove& entry, Move killer) {
     if (entry.score != QUIET_SCORE) return;
     const Move move = entry.move;
     entry.score =
@@ -29,19 +25,19 @@ inline void score_quiet(ScoredMove& entry, Move killer) {
 
 }  // namespace
 
-void score_quiet_moves() {
+void score_quiet_moves(const MoveOrdering& ordering) {
     const Move killer = ordering.killer_move[ply];
     for (int j = ply_move_start[ply]; j < ply_move_end[ply]; ++j)
-        score_quiet(move_stack[j], killer);
+        score_quiet(ordering, move_stack[j], killer);
 }
 
-void score_moves() {
+void score_moves(MoveOrdering& ordering, const PvTable& pv) {
     const int start = ply_move_start[ply];
     const int end = ply_move_end[ply];
     // an empty list holds no PV move either: following the PV ends here
-    if (follow_pv) {
-        score_quiet_moves();
-        boost_pv_move();
+    if (ordering.follow_pv) {
+        score_quiet_moves(ordering);
+        boost_pv_move(ordering, pv);
         if (start < end) pick_next_move(start);
         return;
     }
@@ -51,7 +47,7 @@ void score_moves() {
     int best_score = -1;
     int chosen = start;
     for (int j = start; j < end; ++j) {
-        score_quiet(move_stack[j], killer);
+        score_quiet(ordering, move_stack[j], killer);
         if (move_stack[j].score > best_score) {
             best_score = move_stack[j].score;
             chosen = j;
@@ -80,27 +76,26 @@ void pick_next_move(int i) {
     std::swap(move_stack[i], move_stack[chosen]);
 }
 
-void boost_pv_move() {
-    follow_pv = false;
+void boost_pv_move(MoveOrdering& ordering, const PvTable& pv) {
+    ordering.follow_pv = false;
     for (int i = ply_move_start[ply]; i < ply_move_end[ply]; ++i) {
-        if (move_stack[i].move == pv_table[0][ply]) {
+        if (move_stack[i].move == pv.table[0][ply]) {
             move_stack[i].score += PV_MOVE_BONUS;
-            follow_pv = true;
+            ordering.follow_pv = true;
             return;
         }
     }
 }
 
-void note_cutoff(Move move) {
+void note_cutoff(MoveOrdering& ordering, Move move) {
     if (move_flags(move) & MOVE_CAPTURE) return;
     ordering.killer_move[ply] = move;
     int& counter = ordering.history_score[move_from(move)][move_to(move)];
     counter += counter < HISTORY_MAX;
 }
 
-void clear_history() { std::memset(ordering.history_score, 0, sizeof ordering.history_score); }
-
-void clear_ordering() {
-    ordering = OrderingTables{};
-    follow_pv = false;
+void clear_history(MoveOrdering& ordering) {
+    std::memset(ordering.history_score, 0, sizeof ordering.history_score);
 }
+
+void clear_ordering(MoveOrdering& ordering) { ordering = MoveOrdering{}; }

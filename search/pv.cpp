@@ -4,16 +4,13 @@
 
 #include "board/position.h"
 
-thread_local constinit Move pv_table[MAX_PLY][MAX_PLY]{};
-thread_local constinit int pv_length[MAX_PLY]{};
-
-void update_pv(Move move) {
-    pv_table[ply][ply] = move;
-    for (int j = ply + 1; j < pv_length[ply + 1]; ++j) pv_table[ply][j] = pv_table[ply + 1][j];
-    pv_length[ply] = pv_length[ply + 1];
+void update_pv(PvTable& pv, Move move) {
+    pv.table[ply][ply] = move;
+    for (int j = ply + 1; j < pv.length[ply + 1]; ++j) pv.table[ply][j] = pv.table[ply + 1][j];
+    pv.length[ply] = pv.length[ply + 1];
 }
 
-void clear_pv() {
-    std::memset(pv_table, 0, sizeof pv_table);
-    std::memset(pv_length, 0, sizeof pv_length);
+void clear_pv(PvTable& pv) {
+    std::memset(pv.table, 0, sizeof pv.table);
+    std::memset(pv.length, 0, sizeof pv.length);
 }

@@ -5,12 +5,14 @@
 
 #include "board/types.h"
 
-// Row p holds the best line from ply p in columns p .. pv_length[p] - 1;
-// row 0 is the root's.
-extern thread_local constinit Move pv_table[MAX_PLY][MAX_PLY];
-extern thread_local constinit int pv_length[MAX_PLY];
+// Row p of `table` holds the best line from ply p in columns p ..
+// length[p] - 1; row 0 is the root's. One per search thread.
+struct PvTable {
+    Move table[MAX_PLY][MAX_PLY];
+    int length[MAX_PLY];
+};
 
 // Makes `move` followed by the line of the next ply the line of this ply.
-void update_pv(Move move);
+void update_pv(PvTable& pv, Move move);
 // Empties every line.
-void clear_pv();
+void clear_pv(PvTable& pv);

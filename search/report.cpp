@@ -2,47 +2,45 @@
 
 #include "search/limits.h"
 #include "search/pv.h"
+#include "search/search_thread.h"
 #include "search/tablebase.h"
 #include "search/threads.h"
 
-SearchReporter search_reporter = {};
-thread_local constinit int report_line_number = 1;
-thread_local constinit int report_line_count = 1;
-
 namespace {
 
-void report_line(int depth, int iteration, int score, std::span<const Move> pv, bool completed,
-                 int number) {
-    measure_elapsed();
-    if (!search_reporter.root_line) return;
+void report_line(const SearchThread& t, int depth, int iteration, int score,
+                 std::span<const Move> pv, bool completed, int number) {
+    measure_elapsed(*t.clock);
+    if (!t.reporter->root_line) return;
     const RootLine line{.depth = depth,
                         .iteration = iteration,
-                        .score = tablebase_root_score(score),
+                        .score = tablebase_root_score(t.tablebase_root, score),
                         .nodes = search_nodes(),
                         .tablebase_hits = search_tablebase_hits(),
-                        .elapsed_ms = search_clock.elapsed_ms,
+                        .elapsed_ms = t.clock->elapsed_ms,
                         .pv = pv,
                         .completed = completed,
                         .multipv = number,
-                        .seldepth = seldepth};
-    search_reporter.root_line(line);
+                        .seldepth = t.seldepth};
+    t.reporter->root_line(line);
 }
 
 }  // namespace
 
 // Helper threads never report, nor read the clock.
-void report_root_line(int depth, int iteration, int score, bool completed) {
-    if (on_helper_thread()) return;
-    if (!completed && report_line_count > 1) {
-        measure_elapsed();
+void report_root_line(SearchThread& t, int depth, int iteration, int score, bool completed) {
+    if (t.helper()) return;
+    if (!completed && t.report_line_count > 1) {
+        measure_elapsed(*t.clock);
         return;
     }
-    report_line(depth, iteration, score,
-                std::span<const Move>(pv_table[0], static_cast<std::size_t>(pv_length[0])),
-                completed, report_line_number);
+    report_line(t, depth, iteration, score,
+                std::span<const Move>(t.pv.table[0], static_cast<std::size_t>(t.pv.length[0])),
+                completed, t.report_line_number);
 }
 
-void report_completed_line(int depth, int score, std::span<const Move> pv, int number) {
-    if (on_helper_thread()) return;
-    report_line(depth, depth, score, pv, true, number);
+void report_completed_line(SearchThread& t, int depth, int score, std::span<const Move> pv,
+                           int number) {
+    if (t.helper()) return;
+    report_line(t, depth, depth, score, pv, true, number);
 }

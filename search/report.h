@@ -9,6 +9,8 @@
 
 #include "board/types.h"
 
+struct SearchThread;
+
 // A line of play from the root, with what the search knows of it.
 struct RootLine {
     int depth;                 // as searched: one more than the iteration's at a root in check
@@ -40,19 +42,14 @@ struct SearchReporter {
     void (*root_move)(int depth, Move move, int number);
 };
 
-// The reporter in use; all null (silent) until a front end installs its own.
-extern SearchReporter search_reporter;
-
-// Measures the thinking time and reports the root's line, row 0 of the PV
-// table, as the line numbered report_line_number. With several lines, none
-// reports its new best moves within an iteration: the lines go out only as
-// the whole set of one depth, so that no line of a new depth stands beside
+// Measures the thinking time and reports, through the reporter think was handed, the root's line,
+// row 0 of the PV table of thread `t`, as the line numbered t.report_line_number; a helper thread
+// reports nothing. With several lines, none reports its new best moves within an iteration: the
+// lines go out only as the whole set of one depth, so that no line of a new depth stands beside
 // those of the depth before (two lines could then start with one move).
-void report_root_line(int depth, int iteration, int score, bool completed);
+void report_root_line(SearchThread& t, int depth, int iteration, int score, bool completed);
 // The same for a completed line given whole, numbered `number`: the lines
 // of a depth searched for several are reported together once all of them
 // have completed it.
-void report_completed_line(int depth, int score, std::span<const Move> pv, int number);
-extern thread_local constinit int report_line_number;
-// How many lines the search looks for: 1 unless several are asked for.
-extern thread_local constinit int report_line_count;
+void report_completed_line(SearchThread& t, int depth, int score, std::span<const Move> pv,
+                           int number);

@@ -5,6 +5,8 @@
 
 #include "board/types.h"
 
+struct SearchThread;
+
 // The root moves a search may play, as the iterations choose them: with
 // `restricted`, only `moves`; otherwise every move.
 struct RootMoves {
@@ -13,9 +15,9 @@ struct RootMoves {
 };
 
 // Negamax alpha-beta of the root to `depth` plies, fail-hard, from the side
-// to move; the root's list keeps only the allowed moves, in their generated
-// order.
-int search_root(const RootMoves& allowed, int alpha, int beta, int depth);
+// to move, on thread `t`; the root's list keeps only the allowed moves, in
+// their generated order.
+int search_root(SearchThread& t, const RootMoves& allowed, int alpha, int beta, int depth);
 // How many earlier game positions, back to the last capture or pawn move,
 // share the current position's key.
 int repetition_count();

@@ -14,19 +14,14 @@
 #include "board/position.h"
 
 TablebaseSettings tablebase_settings;
-bool tablebase_probing = false;
 
 namespace {
 
-// The tables in use and what the running search did with them.
+// The tables in use.
 struct TablebaseState {
     int largest = 0;  // the most pieces a loaded table holds
-    bool root_ranked = false;
-    int root_score = 0;
 };
 TablebaseState state;
-// Positions this thread's search looked up.
-thread_local constinit long long hit_count = 0;
 
 // Fathom's ranking of the root moves; large (a predicted line per move), so
 // kept here rather than on the stack.
@@ -255,41 +250,36 @@ std::vector<std::string> tablebase_take_dropped() { return take_damaged(); }
 
 int tablebase_pieces() { return std::min(state.largest, tablebase_settings.probe_limit); }
 
-long long tablebase_hits() { return hit_count; }
-
-void tablebase_start_helper() { hit_count = 0; }
-
-bool tablebase_start_search(Move* moves, int* count) {
-    hit_count = 0;
-    state.root_ranked = false;
-    tablebase_probing = tablebase_pieces() > 0;
-    if (!root_in_tables() || *count == 0) return false;
+TablebaseRoot tablebase_start_search(Move* moves, int* count) {
+    TablebaseRoot root;
+    root.probing = tablebase_pieces() > 0;
+    if (!root_in_tables() || *count == 0) return root;
     bool by_distance = false;
-    if (!rank_root(&by_distance)) return false;
-    hit_count += root_ranks.size;
+    if (!rank_root(&by_distance)) return root;
+    root.hits += root_ranks.size;
 
     int best = INT_MIN;
     for (int i = 0; i < *count; ++i) {
         const std::optional<int> rank = rank_of(moves[i]);
-        if (!rank) return false;
+        if (!rank) return root;
         best = std::max(best, *rank);
     }
     int kept = 0;
     for (int i = 0; i < *count; ++i)
         if (*rank_of(moves[i]) == best) moves[kept++] = moves[i];
     *count = kept;
-    state.root_ranked = true;
-    state.root_score = score_of_rank(best);
+    root.ranked = true;
+    root.score = score_of_rank(best);
     // Ranked by the distance to zeroing, the root moves alone make the
     // progress; ranked by win, draw or loss, the search still probes so that
     // it steers toward captures and pawn moves that keep the result.
-    tablebase_probing = !by_distance;
-    return true;
+    root.probing = !by_distance;
+    return root;
 }
 
-int tablebase_root_score(int score) {
-    if (!state.root_ranked || score >= MATE_THRESHOLD || score <= -MATE_THRESHOLD) return score;
-    return state.root_score;
+int tablebase_root_score(const TablebaseRoot& root, int score) {
+    if (!root.ranked || score >= MATE_THRESHOLD || score <= -MATE_THRESHOLD) return score;
+    return root.score;
 }
 
 std::optional<int> tablebase_probe(int depth) {
@@ -300,7 +290,6 @@ std::optional<int> tablebase_probe(int depth) {
     const unsigned wdl = tb_probe_wdl(p.white, p.black, p.kings, p.queens, p.rooks, p.bishops,
                                       p.knights, p.pawns, 0, 0, p.ep, p.white_to_move);
     if (wdl == TB_RESULT_FAILED) return std::nullopt;
-    ++hit_count;
     const int win = TB_WIN_SCORE - ply;
     const bool rule50 = tablebase_settings.rule50;
     switch (wdl) {

@@ -69,27 +69,29 @@ std::vector<std::string> tablebase_take_dropped();
 // probe limit; 0 when no table is in use.
 int tablebase_pieces();
 
-// Positions the current search looked up in the tables, on this thread
-// (search/threads.h counts the helpers').
-long long tablebase_hits();
-// Starts a helper thread's count of them.
-void tablebase_start_helper();
-
+// What the tables say of a search's root, for every thread of the search.
+struct TablebaseRoot {
+    // The root's moves were ranked by the tables: only the best are searched.
+    bool ranked = false;
+    // The tables' score of the root, when ranked.
+    int score = 0;
+    // Whether the search looks up nodes: tables are in use and the root was
+    // not ranked by the distance to zeroing.
+    bool probing = false;
+    // The positions looked up to rank the root.
+    long long hits = 0;
+};
 // Starts a search's use of the tables. When the root, whose legal moves
 // (those the search may play) stand in moves[0 .. *count), is in the tables
 // and has no castling right, keeps there only the moves the tables rank best
-// and returns true; then the score the search reports is the tables' where
-// it finds no mate.
-bool tablebase_start_search(Move* moves, int* count);
+// and says it is ranked; then the score the search reports is the tables'
+// where it finds no mate.
+TablebaseRoot tablebase_start_search(Move* moves, int* count);
 // The score to report for the root: `score` as searched, or the tables'
 // result when the root is in the tables and the search found no mate.
-int tablebase_root_score(int score);
-
-// Whether the search looks up nodes this search: tables are in use and the
-// root was not ranked by them.
-extern bool tablebase_probing;
+int tablebase_root_score(const TablebaseRoot& root, int score);
 // The tables' score of the current position for the side to move, when it
 // has few enough pieces, no castling right and `depth` reaches the probe
 // depth; nothing otherwise. The search calls it at nodes whose halfmove
-// clock is 0.
+// clock is 0, and counts a hit for each score it gives.
 std::optional<int> tablebase_probe(int depth);

@@ -4,7 +4,6 @@
 #include "search/tablebase.h"
 
 TablebaseSettings tablebase_settings;
-bool tablebase_probing = false;
 
 TablebaseLoad tablebase_load(const std::string&) { return {}; }
 
@@ -12,15 +11,8 @@ std::vector<std::string> tablebase_take_dropped() { return {}; }
 
 int tablebase_pieces() { return 0; }
 
-long long tablebase_hits() { return 0; }
+TablebaseRoot tablebase_start_search(Move*, int*) { return {}; }
 
-void tablebase_start_helper() {}
-
-bool tablebase_start_search(Move*, int*) {
-    tablebase_probing = false;
-    return false;
-}
-
-int tablebase_root_score(int score) { return score; }
+int tablebase_root_score(const TablebaseRoot&, int score) { return score; }
 
 std::optional<int> tablebase_probe(int) { return std::nullopt; }

@@ -1,11 +1,13 @@
 // Iterative deepening: the engine's thinking on its move, depth after depth
-// within the limits of search_limits (search/limits.h), reported as it goes
-// through search_reporter (search/report.h).
+// within the limits the front end hands it (search/limits.h), reported as it
+// goes through the reporter it hands it (search/report.h).
 #pragma once
 
 #include <span>
 
 #include "board/types.h"
+#include "search/limits.h"
+#include "search/report.h"
 
 // Half-width of the window around the previous iteration's score.
 constexpr int ASPIRATION_MARGIN = 125;
@@ -29,6 +31,7 @@ struct SearchResult {
     int completed_depth = 0;       // its depth; 0 when this search completed none
     long long nodes = 0;           // of every thread of the search
     long long tablebase_hits = 0;  // likewise
+    int seldepth = 0;              // the deepest ply the calling thread's search reached
     long long search_start_ms = 0;
     // Row 0 of the PV table as the search left it: the root's line, of an
     // iteration cut short too, whose moves it may hold.
@@ -49,12 +52,17 @@ struct SearchResult {
     LineScore lines[MAX_MULTIPV] = {};
 };
 
-// Searches the root position, whose moves stand in the list of ply 0. The
-// side to move's mate or stalemate at the root is reported. A search stopped
-// within its first iteration still leaves a legal move to play. Returns once
-// the calling thread's search has ended, with its helpers told to stop but
-// perhaps still ending theirs (wait_for_helpers, search/threads.h).
-const SearchResult& think();
+// Searches the root position, whose moves stand in the list of ply 0, within
+// `limits`, on the pool's first search thread (search/threads.h), setting
+// `clock` as it goes and reporting through `reporter`; the three are the
+// front end's, read or set only while think runs (but `clock`, which
+// restart_deadline may reset meanwhile). The side to move's mate or stalemate
+// at the root is reported. A search stopped within its first iteration still
+// leaves a legal move to play. Returns once the calling thread's search has
+// ended, with its helpers told to stop but perhaps still ending theirs
+// (wait_for_helpers, search/threads.h).
+const SearchResult& think(const SearchLimits& limits, SearchClock& clock,
+                          const SearchReporter& reporter);
 
 // The one reset of the search's state, once any helper has ended its
 // search: the table's entries, the killers and

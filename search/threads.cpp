@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -11,9 +12,7 @@
 
 #include "board/position.h"
 #include "search/limits.h"
-#include "search/tablebase.h"
-
-thread_local constinit int search_thread_index = 0;
+#include "search/search_thread.h"
 
 namespace {
 
@@ -27,33 +26,47 @@ struct alignas(64) HelperCounts {
 // searching thread while no helper searches, read by each helper when it
 // wakes, so that the searching thread never waits for a helper to copy it.
 struct SearchStart {
+    SearchLimits limits{};
     Position position{};
     int game_ply = 0;
     UndoRecord game_history[GAME_HISTORY_SIZE]{};
     Move root_moves[MAX_ROOT_MOVES]{};
     int root_move_count = 0;
     bool restricted = false;
+    TablebaseRoot tablebases{};
     HelperSearch search = nullptr;
 };
 
 class HelperPool {
    public:
+    HelperPool() {
+        searchers_.push_back(std::make_unique<SearchThread>(0, table_, stop_requested_));
+    }
     ~HelperPool() { resize(0); }
+
+    SearchThread& main() { return *searchers_[0]; }
+    TranspositionTable& table() { return table_; }
 
     bool resize(int helpers);
     int size() const { return static_cast<int>(threads_.size()); }
-    void start(int helpers, std::span<const Move> root_moves, bool restricted, HelperSearch search);
+    void start(const PerSearchLimits& limits, const HelperRoot& root, HelperSearch search);
     void stop() { stopping_.store(true, std::memory_order_relaxed); }
+    void request_stop(bool stop) { stop_requested_.store(stop, std::memory_order_relaxed); }
     void wait();
     void set_stop_time(long long ms) { stop_time_.store(ms, std::memory_order_relaxed); }
     long long sum(std::atomic<long long> HelperCounts::*field) const;
-    void clock_test();
+    void clock_test(const SearchThread& t);
 
    private:
-    void run(int index, std::uint64_t seen);
+    void run(SearchThread& t, std::uint64_t seen);
     // This helper's counts, for the searching thread's reports.
-    void publish_counts();
+    void publish_counts(const SearchThread& t);
 
+    // The engine's transposition table, shared by every thread.
+    TranspositionTable table_;
+    // The search threads' state: the calling thread's first, then each
+    // helper's, made with the helpers.
+    std::vector<std::unique_ptr<SearchThread>> searchers_;
     std::vector<std::thread> threads_;
     std::unique_ptr<HelperCounts[]> counts_;
     std::mutex mutex_;
@@ -65,6 +78,9 @@ class HelperPool {
     bool quit_ = false;
     std::unique_ptr<SearchStart> start_ = std::make_unique<SearchStart>();
     std::atomic<bool> stopping_{false};
+    // The front end's request to end the running search, or the searching
+    // thread's time found up by a helper; every thread is handed it.
+    std::atomic<bool> stop_requested_{false};
     // The clock reading at which the searching thread's time is up.
     std::atomic<long long> stop_time_{NO_DEADLINE};
 };
@@ -84,10 +100,14 @@ bool HelperPool::resize(int helpers) {
         active_ = 0;
     }
     counts_ = std::make_unique<HelperCounts[]>(static_cast<std::size_t>(helpers) + 1);
+    searchers_.resize(1);
     for (int i = 1; i <= helpers; ++i) {
+        searchers_.push_back(std::make_unique<SearchThread>(i, table_, stop_requested_));
         try {
-            threads_.emplace_back(&HelperPool::run, this, i, generation_);
+            threads_.emplace_back(&HelperPool::run, this, std::ref(*searchers_.back()),
+                                  generation_);
         } catch (const std::system_error&) {
+            searchers_.pop_back();
             return false;
         }
     }
@@ -96,11 +116,11 @@ bool HelperPool::resize(int helpers) {
 
 // Returns as soon as the helpers are woken: each copies the start when the
 // system runs it, however late that is.
-void HelperPool::start(int helpers, std::span<const Move> root_moves, bool restricted,
-                       HelperSearch search) {
+void HelperPool::start(const PerSearchLimits& limits, const HelperRoot& root, HelperSearch search) {
+    const int helpers = limits.threads - 1;
     std::unique_lock lock(mutex_);
-    // The last search's helpers, told to stop when it ended, have read the
-    // start and may still read the limits: both stay until they are done.
+    // The last search's helpers, told to stop when it ended, may still read
+    // the start, its limits with it: it stays until they are done.
     done_.wait(lock, [this] { return searching_ == 0; });
     active_ = std::min(helpers, size());
     for (int i = 1; i <= active_; ++i) {
@@ -109,13 +129,15 @@ void HelperPool::start(int helpers, std::span<const Move> root_moves, bool restr
     }
     if (active_ == 0) return;
     SearchStart& start = *start_;
+    start.limits.per_search = limits;
     start.position = position;
     start.game_ply = game_ply;
     std::copy(game_history, game_history + game_ply, start.game_history);
     start.root_move_count =
-        static_cast<int>(std::min(root_moves.size(), std::size(start.root_moves)));
-    std::copy_n(root_moves.begin(), start.root_move_count, start.root_moves);
-    start.restricted = restricted;
+        static_cast<int>(std::min(root.moves.size(), std::size(start.root_moves)));
+    std::copy_n(root.moves.begin(), start.root_move_count, start.root_moves);
+    start.restricted = root.restricted;
+    start.tablebases = root.tablebases;
     start.search = search;
     stopping_.store(false, std::memory_order_relaxed);
     searching_ = active_;
@@ -134,28 +156,28 @@ long long HelperPool::sum(std::atomic<long long> HelperCounts::*field) const {
     return total;
 }
 
-void HelperPool::publish_counts() {
-    HelperCounts& mine = counts_[search_thread_index];
-    mine.nodes.store(nodes, std::memory_order_relaxed);
-    mine.tablebase_hits.store(tablebase_hits(), std::memory_order_relaxed);
+void HelperPool::publish_counts(const SearchThread& t) {
+    HelperCounts& mine = counts_[t.index];
+    mine.nodes.store(t.nodes, std::memory_order_relaxed);
+    mine.tablebase_hits.store(t.tablebase_hits, std::memory_order_relaxed);
 }
 
 // On a machine with fewer cores than threads, the searching thread may wait
 // long for its turn to test its clock; any helper that runs past the time
 // ends the search for all, and the threads that stop free the cores for it.
-void HelperPool::clock_test() {
-    publish_counts();
+void HelperPool::clock_test(const SearchThread& t) {
+    publish_counts(t);
     if (!stopping_.load(std::memory_order_relaxed) &&
         clock_ms() >= stop_time_.load(std::memory_order_relaxed)) {
         stop();
-        search_limits.stop_requested.store(true, std::memory_order_relaxed);
+        request_stop(true);
     }
     if (stopping_.load(std::memory_order_relaxed)) throw SearchAbandoned{};
 }
 
 // `seen`: the last search started before this thread, which is not its.
-void HelperPool::run(int index, std::uint64_t seen) {
-    search_thread_index = index;
+void HelperPool::run(SearchThread& t, std::uint64_t seen) {
+    const int index = t.index;
     for (;;) {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [&] { return quit_ || (generation_ != seen && index <= active_); });
@@ -166,22 +188,28 @@ void HelperPool::run(int index, std::uint64_t seen) {
         // A helper woken after its search has ended has nothing to do.
         if (!stopping_.load(std::memory_order_relaxed)) {
             const SearchStart& start = *start_;
+            static constexpr SearchReporter SILENT{};
+            t.limits = &start.limits;
+            t.reporter = &SILENT;
             position = start.position;
             game_ply = start.game_ply;
             std::copy(start.game_history, start.game_history + game_ply, game_history);
-            start.search({start.root_moves, static_cast<std::size_t>(start.root_move_count)},
-                         start.restricted);
+            const HelperRoot root{
+                {start.root_moves, static_cast<std::size_t>(start.root_move_count)},
+                start.restricted,
+                start.tablebases};
+            start.search(t, root);
         }
 
-        publish_counts();
+        publish_counts(t);
         lock.lock();
         if (--searching_ == 0) done_.notify_all();
     }
 }
 
-// When the search that started at `start_ms` is to be abandoned.
-long long stop_time(long long start_ms) {
-    const long long deadline = search_limits.per_search.deadline_ms;
+// When the search of `limits` that started at `start_ms` is to be abandoned.
+long long stop_time(const SearchLimits& limits, long long start_ms) {
+    const long long deadline = limits.per_search.deadline_ms;
     return deadline == NO_DEADLINE ? NO_DEADLINE : start_ms + deadline;
 }
 
@@ -205,45 +233,53 @@ bool set_search_threads(int count) {
 
 int search_threads() { return pool().size() + 1; }
 
-void start_helpers(int count, std::span<const Move> root_moves, bool restricted,
-                   HelperSearch search) {
-    pool().start(count - 1, root_moves, restricted, search);
+SearchThread& main_search_thread() { return pool().main(); }
+
+TranspositionTable& search_table() { return pool().table(); }
+
+void start_helpers(const PerSearchLimits& limits, const HelperRoot& root, HelperSearch search) {
+    pool().start(limits, root, search);
 }
 
 void stop_helpers() { pool().stop(); }
 
 void wait_for_helpers() { pool().wait(); }
 
-long long search_nodes() { return nodes + pool().sum(&HelperCounts::nodes); }
+long long search_nodes() { return pool().main().nodes + pool().sum(&HelperCounts::nodes); }
 
 long long search_tablebase_hits() {
-    return tablebase_hits() + pool().sum(&HelperCounts::tablebase_hits);
+    return pool().main().tablebase_hits + pool().sum(&HelperCounts::tablebase_hits);
 }
 
-void start_search_clock() {
+void request_search_stop() { pool().request_stop(true); }
+
+void clear_search_stop() { pool().request_stop(false); }
+
+void start_search_clock(const SearchLimits& limits, SearchClock& clock) {
     const long long now = clock_ms();
-    search_clock.stop_time_ms = stop_time(now);
-    search_clock.search_start_ms = now;
-    search_clock.elapsed_ms = 0;
-    pool().set_stop_time(search_clock.stop_time_ms);
-    nodes = 0;
-    seldepth = 0;
+    clock.stop_time_ms = stop_time(limits, now);
+    clock.search_start_ms = now;
+    clock.elapsed_ms = 0;
+    pool().set_stop_time(clock.stop_time_ms);
+    SearchThread& main = pool().main();
+    main.nodes = 0;
+    main.seldepth = 0;
 }
 
-void restart_deadline() {
-    search_clock.stop_time_ms = stop_time(search_clock.search_start_ms);
-    pool().set_stop_time(search_clock.stop_time_ms);
+void restart_deadline(const SearchLimits& limits, SearchClock& clock) {
+    clock.stop_time_ms = stop_time(limits, clock.search_start_ms);
+    pool().set_stop_time(clock.stop_time_ms);
 }
 
-void abandon_search_at_deadline() {
+void abandon_search_at_deadline(SearchThread& t) {
     // A helper leaves the clock, the limits and the input to the thread it helps.
-    if (on_helper_thread()) {
-        pool().clock_test();
+    if (t.helper()) {
+        pool().clock_test(t);
         return;
     }
-    if (search_limits.poll) search_limits.poll();
-    if (over_limit(search_limits.per_search.node_limit) || over_limit(search_limits.node_ceiling) ||
-        search_limits.stop_requested.load(std::memory_order_relaxed) ||
-        clock_ms() >= search_clock.stop_time_ms)
+    const SearchLimits& limits = *t.limits;
+    if (limits.poll) limits.poll();
+    if (over_limit(limits.per_search.node_limit) ||
+        t.stop_requested.load(std::memory_order_relaxed) || clock_ms() >= t.clock->stop_time_ms)
         throw SearchAbandoned{};
 }

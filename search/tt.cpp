@@ -14,25 +14,15 @@
 #include "board/position.h"
 #include "platform/platform.h"
 
-TTEntry* tt_table = nullptr;
-std::uint32_t tt_entries = 0;
-std::uint32_t tt_mask = 0;
-
 namespace {
-
-// Never 0, the generation of an entry never written.
-std::uint8_t tt_generation = 1;
-
-// Whether a search may have written entries since the table was allocated
-// or last emptied. Only searches write, each after tt_new_search; until
-// then the table is all zero and emptying it costs nothing.
-bool tt_written = false;
 
 // Whole-word relaxed atomic accesses (the compilers' builtins: not every
 // standard library this builds with has std::atomic_ref).
-std::uint32_t load(const std::uint32_t& word) { return __atomic_load_n(&word, __ATOMIC_RELAXED); }
+std::uint32_t load_word(const std::uint32_t& word) {
+    return __atomic_load_n(&word, __ATOMIC_RELAXED);
+}
 
-void store(std::uint32_t& word, std::uint32_t value) {
+void store_word(std::uint32_t& word, std::uint32_t value) {
     __atomic_store_n(&word, value, __ATOMIC_RELAXED);
 }
 
@@ -40,24 +30,24 @@ std::uint8_t generation_of(std::uint32_t info) { return static_cast<std::uint8_t
 
 }  // namespace
 
-TTContents tt_entry_at(std::uint32_t index) {
-    const TTEntry& entry = tt_table[index];
-    const std::uint32_t score = load(entry.score);
-    const std::uint32_t info = load(entry.info);
-    return {load(entry.checked_key) ^ score ^ info, static_cast<std::int32_t>(score),
+TTContents TranspositionTable::entry_at(std::uint32_t index) const {
+    const TTEntry& entry = table_[index];
+    const std::uint32_t score = load_word(entry.score);
+    const std::uint32_t info = load_word(entry.info);
+    return {load_word(entry.checked_key) ^ score ^ info, static_cast<std::int32_t>(score),
             static_cast<std::int8_t>(info & 0xFF), static_cast<std::uint8_t>(info >> 8),
             generation_of(info)};
 }
 
-void tt_set_size(int n) {
-    tt_release();
+void TranspositionTable::set_size(int n) {
+    release();
     if (n < TT_MIN_EXPONENT || n > TT_MAX_EXPONENT) {
-        tt_entries = 0;
-        tt_mask = 0;
+        entries_ = 0;
+        mask_ = 0;
         return;
     }
-    tt_entries = std::uint32_t{1} << n;
-    tt_mask = tt_entries - 1;
+    entries_ = std::uint32_t{1} << n;
+    mask_ = entries_ - 1;
 }
 
 namespace {
@@ -112,12 +102,12 @@ TTEntry* allocate_zeroed_table(std::uint32_t entries) {
 
 }  // namespace
 
-TTSize tt_allocate() {
-    tt_release();
-    tt_written = false;
-    if (tt_entries != 0) tt_table = allocate_zeroed_table(tt_entries);
-    if (tt_table == nullptr) return {0, 0};
-    return {tt_entries, static_cast<unsigned long long>(tt_entries) * sizeof(TTEntry)};
+TTSize TranspositionTable::allocate() {
+    release();
+    written_ = false;
+    if (entries_ != 0) table_ = allocate_zeroed_table(entries_);
+    if (table_ == nullptr) return {0, 0};
+    return {entries_, static_cast<unsigned long long>(entries_) * sizeof(TTEntry)};
 }
 
 int tt_exponent_for_mib(long long mib) {
@@ -129,29 +119,29 @@ int tt_exponent_for_mib(long long mib) {
     return n;
 }
 
-void tt_clear() {
-    if (tt_table == nullptr || !tt_written) return;
-    tt_written = false;
-    zero_table(tt_table, tt_entries);
+void TranspositionTable::clear() {
+    if (table_ == nullptr || !written_) return;
+    written_ = false;
+    zero_table(table_, entries_);
 }
 
-void tt_new_search() {
-    tt_written = true;
-    tt_generation = tt_generation == 255 ? 1 : static_cast<std::uint8_t>(tt_generation + 1);
+void TranspositionTable::new_search() {
+    written_ = true;
+    generation_ = generation_ == 255 ? 1 : static_cast<std::uint8_t>(generation_ + 1);
 }
 
-int tt_hashfull() {
-    if (tt_table == nullptr) return 0;
-    const std::uint32_t sample = tt_entries < 1000 ? tt_entries : 1000;
+int TranspositionTable::hashfull() const {
+    if (table_ == nullptr) return 0;
+    const std::uint32_t sample = entries_ < 1000 ? entries_ : 1000;
     std::uint32_t written = 0;
     for (std::uint32_t i = 0; i < sample; ++i)
-        written += generation_of(load(tt_table[i].info)) == tt_generation;
+        written += generation_of(load_word(table_[i].info)) == generation_;
     return static_cast<int>(written * 1000 / sample);
 }
 
-void tt_release() {
-    std::free(tt_table);
-    tt_table = nullptr;
+void TranspositionTable::release() {
+    std::free(table_);
+    table_ = nullptr;
 }
 
 namespace {
@@ -166,16 +156,17 @@ int exact_score_at(int stored, int at_ply) {
 
 }  // namespace
 
-std::optional<TTExactScore> tt_exact_score(std::uint32_t key, int at_ply) {
-    if (tt_table == nullptr) return std::nullopt;
-    const TTContents entry = tt_entry_at(tt_index_of(key));
+std::optional<TTExactScore> TranspositionTable::exact_score(std::uint32_t key, int at_ply) const {
+    if (table_ == nullptr) return std::nullopt;
+    const TTContents entry = entry_at(index_of(key));
     if (entry.key != key || entry.type != TT_EXACT) return std::nullopt;
     return TTExactScore{exact_score_at(entry.score, at_ply), entry.depth};
 }
 
-std::optional<int> tt_probe(std::uint32_t index, int alpha, int beta, int depth) {
-    if (tt_table == nullptr) return std::nullopt;
-    const TTContents entry = tt_entry_at(index);
+std::optional<int> TranspositionTable::probe(std::uint32_t index, int alpha, int beta,
+                                             int depth) const {
+    if (table_ == nullptr) return std::nullopt;
+    const TTContents entry = entry_at(index);
     if (entry.key != position.position_key || entry.depth < depth) return std::nullopt;
     const int s = entry.score;
     switch (entry.type) {
@@ -192,15 +183,15 @@ std::optional<int> tt_probe(std::uint32_t index, int alpha, int beta, int depth)
     }
 }
 
-void tt_store(std::uint32_t index, int type, int score, int depth) {
+void TranspositionTable::store(std::uint32_t index, int type, int score, int depth) {
     // The position itself is checked by the move made before the store and
     // taken back after it; here, that the entry written is its own.
-    KARVOSEL_CHECK(index == tt_index_of(position.position_key), "tt_store");
+    KARVOSEL_CHECK(index == index_of(position.position_key), "tt_store");
     KARVOSEL_CHECK(type == TT_EXACT || type == TT_LOWER || type == TT_UPPER, "tt_store");
     KARVOSEL_CHECK(depth >= 1 && depth < INT8_MAX, "tt_store");
     KARVOSEL_CHECK(score >= -MATE_SCORE && score <= MATE_SCORE, "tt_store");
-    if (tt_table == nullptr) return;
-    TTEntry& entry = tt_table[index];
+    if (table_ == nullptr) return;
+    TTEntry& entry = table_[index];
     if (type == TT_LOWER) {
         if (score > TT_LOWER_BOUND_CAP) score = TT_LOWER_BOUND_CAP;
     } else if (type == TT_EXACT) {
@@ -216,8 +207,8 @@ void tt_store(std::uint32_t index, int type, int score, int depth) {
     const std::uint32_t score_bits = static_cast<std::uint32_t>(score);
     const std::uint32_t info = static_cast<std::uint8_t>(depth) |
                                static_cast<std::uint32_t>(type) << 8 |
-                               static_cast<std::uint32_t>(tt_generation) << 16;
-    store(entry.checked_key, position.position_key ^ score_bits ^ info);
-    store(entry.score, score_bits);
-    store(entry.info, info);
+                               static_cast<std::uint32_t>(generation_) << 16;
+    store_word(entry.checked_key, position.position_key ^ score_bits ^ info);
+    store_word(entry.score, score_bits);
+    store_word(entry.info, info);
 }

@@ -11,6 +11,7 @@
 #include "board/repetition.h"
 #include "eval/material.h"
 #include "search/search.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
@@ -50,7 +51,7 @@ constexpr int KNOWN_TO_ANY_DEPTH = MAX_PLY + 1;
 // The child's score when it is `wanted`: the positions the search scores
 // unsearched are looked at only for a draw or a mate on the board.
 std::optional<ChildScore> child_score(int needed_depth, int wanted) {
-    if (const auto entry = tt_exact_score(position.position_key, ply);
+    if (const auto entry = search_table().exact_score(position.position_key, ply);
         entry && entry->depth >= needed_depth)
         return ChildScore{entry->score, entry->depth};
     if (wanted != 0 && wanted != ply - MATE_SCORE) return std::nullopt;
@@ -96,7 +97,7 @@ WholeLine whole_line(std::span<const Move> line, int depth) {
         keys[whole.length] = position.position_key;
     }
     if (whole.length > 0 && whole.length < last && !line_must_end(keys, whole.length)) {
-        std::optional<TTExactScore> node = tt_exact_score(position.position_key, ply);
+        std::optional<TTExactScore> node = search_table().exact_score(position.position_key, ply);
         if (node && node->depth < depth - ply) node.reset();
         while (node && whole.length < last) {
             const Move move = table_move(node->score, depth);
@@ -105,7 +106,7 @@ WholeLine whole_line(std::span<const Move> line, int depth) {
             whole.moves[whole.length++] = move;
             keys[whole.length] = position.position_key;
             if (line_must_end(keys, whole.length)) break;
-            node = tt_exact_score(position.position_key, ply);
+            node = search_table().exact_score(position.position_key, ply);
         }
     }
     while (ply > root_ply) take_back();

@@ -61,6 +61,11 @@ Move find_chess960_move(const std::string& text) {
     return 0;
 }
 
+// The move ordering and PV table the tests score lists with, as a search
+// thread's.
+MoveOrdering ordering{};
+PvTable pv{};
+
 std::vector<ScoredMove> current_list() {
     return {move_stack + ply_move_start[ply], move_stack + ply_move_end[ply]};
 }
@@ -71,7 +76,7 @@ bool pawn_listed(Side side, Square s) {
 
 class BoardFixture : public ::testing::Test {
    protected:
-    void SetUp() override { ordering = OrderingTables{}; }
+    void SetUp() override { ordering = MoveOrdering{}; }
 };
 
 // ---- Perft ----
@@ -193,7 +198,7 @@ struct Expected {
 
 // The current ply's list, scored as the search orders it.
 void expect_list(const std::vector<Expected>& expected) {
-    score_quiet_moves();
+    score_quiet_moves(ordering);
     const std::vector<ScoredMove> list = current_list();
     ASSERT_EQ(list.size(), expected.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -337,19 +342,19 @@ TEST_F(BoardMoveGen, HistoryCounterStopsWhereThePvBonusStillFits) {
     const Move step = find_move("a1a2");
     int& counter = ordering.history_score[move_from(step)][move_to(step)];
     counter = INT_MAX - PV_MOVE_BONUS - 1;
-    note_cutoff(step);
-    note_cutoff(step);
+    note_cutoff(ordering, step);
+    note_cutoff(ordering, step);
     EXPECT_EQ(counter, INT_MAX - PV_MOVE_BONUS);
     // As the PV move it is scored its counter and the bonus, without overflow.
     ordering.killer_move[0] = 0;
-    pv_table[0][0] = step;
-    follow_pv = true;
+    pv.table[0][0] = step;
+    ordering.follow_pv = true;
     generate_moves();
-    score_moves();
+    score_moves(ordering, pv);
     EXPECT_EQ(move_stack[ply_move_start[0]].move, step);
     EXPECT_EQ(move_stack[ply_move_start[0]].score, INT_MAX);
-    clear_ordering();
-    clear_pv();
+    clear_ordering(ordering);
+    clear_pv(pv);
 }
 
 TEST_F(BoardMoveGen, KillerScoreOnlyForMovesOntoEmptySquares) {
@@ -370,7 +375,7 @@ TEST_F(BoardMoveGen, KillerScoreOnlyForMovesOntoEmptySquares) {
     for (const auto& c : cases) {
         ordering.killer_move[0] = c.killer;
         generate_moves();
-        score_quiet_moves();
+        score_quiet_moves(ordering);
         for (const ScoredMove& entry : current_list()) {
             if (move_flags(entry.move) & MOVE_CASTLE) continue;  // scored by what stands on g1, c1
             int expected = 0;
@@ -383,7 +388,7 @@ TEST_F(BoardMoveGen, KillerScoreOnlyForMovesOntoEmptySquares) {
     ordering.killer_move[0] = 0;
     ordering.killer_move[1] = quiet;
     generate_moves();
-    score_quiet_moves();
+    score_quiet_moves(ordering);
     for (const ScoredMove& entry : current_list()) {
         if (entry.move == quiet) {
             EXPECT_EQ(entry.score, 0);

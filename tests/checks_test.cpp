@@ -15,6 +15,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
@@ -150,14 +151,17 @@ TEST(ChecksDeathTest, TakeBackStopsOnAKeyTheMoveDidNotLeave) {
 
 TEST(ChecksDeathTest, TableStoreStopsOnAnEntryNotThePositions) {
     load(FEN);
-    tt_set_size(4);
-    const std::uint32_t index = tt_index_of(position.position_key);
-    EXPECT_DEATH(tt_store(index ^ 1, TT_EXACT, 0, 1),
-                 "check failed in tt_store: index == tt_index_of");
-    EXPECT_DEATH(tt_store(index, 7, 0, 1), "check failed in tt_store: type == TT_EXACT");
-    EXPECT_DEATH(tt_store(index, TT_EXACT, 0, 0), "check failed in tt_store: depth >= 1");
-    EXPECT_DEATH(tt_store(index, TT_LOWER, MATE_SCORE + 1, 1), "check failed in tt_store: score");
-    tt_set_size(0);
+    search_table().set_size(4);
+    const std::uint32_t index = search_table().index_of(position.position_key);
+    EXPECT_DEATH(search_table().store(index ^ 1, TT_EXACT, 0, 1),
+                 "check failed in tt_store: index == index_of");
+    EXPECT_DEATH(search_table().store(index, 7, 0, 1),
+                 "check failed in tt_store: type == TT_EXACT");
+    EXPECT_DEATH(search_table().store(index, TT_EXACT, 0, 0),
+                 "check failed in tt_store: depth >= 1");
+    EXPECT_DEATH(search_table().store(index, TT_LOWER, MATE_SCORE + 1, 1),
+                 "check failed in tt_store: score");
+    search_table().set_size(0);
 }
 
 #endif

@@ -24,6 +24,9 @@ namespace {
 constexpr int NO_OVERRIDE = -1;
 constexpr int WIDE = 100000;
 
+// The evaluation's pawn cache, as a search thread holds it.
+PawnCache pawn_cache;
+
 void load(const std::string& fen) { ASSERT_TRUE(load_fen(fen.c_str())) << fen; }
 
 Square square_named(const char* name) { return (name[0] - 'a') + 8 * ('8' - name[1]); }
@@ -142,7 +145,7 @@ TEST(Evaluate, WorkedPositions) {
         load(c.fen);
         if (c.black_piece_material != NO_OVERRIDE)
             position.piece_material[BLACK] = c.black_piece_material;
-        EXPECT_EQ(evaluate(c.alpha, c.beta), c.expected)
+        EXPECT_EQ(evaluate(pawn_cache, c.alpha, c.beta), c.expected)
             << c.fen << " window " << c.alpha << ", " << c.beta;
     }
 }
@@ -154,7 +157,7 @@ constexpr int TERMS = 5;
 using Terms = std::array<std::array<int, 2>, TERMS>;
 
 Terms terms_here() {
-    const PawnScores pawns = load_pawn_structure();
+    const PawnScores pawns = pawn_cache.load();
     Terms terms;
     for (Side side = WHITE; side <= BLACK; ++side) {
         const int row[TERMS] = {material_term(side), piece_square_term(side),
@@ -176,7 +179,8 @@ void record(std::vector<Sample>& samples) {
     std::string other_side = fen_of_position(false);
     other_side[other_side.find(position.side_to_move == WHITE ? " w " : " b ") + 1] =
         position.side_to_move == WHITE ? 'b' : 'w';
-    samples.push_back({evaluate(-WIDE, WIDE), terms_here(), fen_of_position(true), other_side});
+    samples.push_back(
+        {evaluate(pawn_cache, -WIDE, WIDE), terms_here(), fen_of_position(true), other_side});
 }
 
 void walk(int depth, std::vector<Sample>& samples) {
@@ -234,14 +238,14 @@ TEST(Evaluate, ColourMirrorAndSideToMove) {
     }
     for (const Sample& sample : samples) {
         load(sample.mirror_fen);
-        EXPECT_EQ(evaluate(-WIDE, WIDE), sample.score) << sample.mirror_fen;
+        EXPECT_EQ(evaluate(pawn_cache, -WIDE, WIDE), sample.score) << sample.mirror_fen;
         const Terms mirrored = terms_here();
         for (int term = 0; term < TERMS; ++term)
             for (Side side = WHITE; side <= BLACK; ++side)
                 EXPECT_EQ(mirrored[term][side], sample.terms[term][side ^ 1])
                     << sample.mirror_fen << " term " << term << " side " << side;
         load(sample.other_side_fen);
-        EXPECT_EQ(evaluate(-WIDE, WIDE), -sample.score) << sample.other_side_fen;
+        EXPECT_EQ(evaluate(pawn_cache, -WIDE, WIDE), -sample.score) << sample.other_side_fen;
         EXPECT_EQ(terms_here(), sample.terms) << sample.other_side_fen;
     }
 }

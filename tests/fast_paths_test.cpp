@@ -45,16 +45,21 @@ std::vector<Start> starts() {
     return fens;
 }
 
+// What a search thread scores and evaluates with.
+MoveOrdering ordering{};
+PvTable pv{};
+PawnCache pawn_cache;
+
 std::vector<ScoredMove> list_of(void (*generate)()) {
     generate();
-    score_quiet_moves();
+    score_quiet_moves(ordering);
     return {move_stack + ply_move_start[ply], move_stack + ply_move_end[ply]};
 }
 
 // Both generators, with killers and history in play, the legality of every
 // move by both tests, and both full evaluations; returns the legal moves.
 std::vector<Move> compare_here(std::mt19937& random) {
-    EXPECT_EQ(evaluate_in_full(), evaluate_in_full_by_scan());
+    EXPECT_EQ(evaluate_in_full(pawn_cache), evaluate_in_full_by_scan());
     std::vector<Move> legal;
     using Generator = void (*)();
     const std::pair<Generator, Generator> generators[] = {
@@ -97,8 +102,8 @@ std::vector<Move> compare_here(std::mt19937& random) {
 
 class FastPaths : public ::testing::Test {
    protected:
-    void SetUp() override { ordering = OrderingTables{}; }
-    void TearDown() override { ordering = OrderingTables{}; }
+    void SetUp() override { ordering = MoveOrdering{}; }
+    void TearDown() override { ordering = MoveOrdering{}; }
 };
 
 TEST_F(FastPaths, RandomPlayoutsAgreeWithThePlainVersions) {
@@ -171,12 +176,12 @@ TEST_F(FastPaths, PicksAgreeWithThePlainSelection) {
         ordering.killer_move[1] = size > 0 ? generated[random() % size].move : 0;
         std::copy(generated.begin(), generated.end(), move_stack + ply_move_start[1]);
         ply_move_end[1] = ply_move_start[1] + size;
-        score_quiet_moves();
+        score_quiet_moves(ordering);
         std::vector<ScoredMove> want(move_stack + ply_move_start[1], move_stack + ply_move_end[1]);
         std::copy(generated.begin(), generated.end(), move_stack + ply_move_start[1]);
 
-        follow_pv = false;
-        score_moves();
+        ordering.follow_pv = false;
+        score_moves(ordering, pv);
         for (int i = 0; i < size; ++i) {
             if (i > 0) pick_next_move(ply_move_start[1] + i);
             pick_by_scan(want, i);

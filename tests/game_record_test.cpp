@@ -8,6 +8,7 @@
 #include "board/position.h"
 #include "protocol/cecp/loop.h"
 #include "protocol/cecp/session.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
@@ -27,7 +28,7 @@ bool read_script(char* buffer, int size) {
 // Starts the engine with a full game record (whose entries are never read
 // here), runs the given lines and returns what followed the table report.
 std::string run_with_full_record(std::initializer_list<const char*> lines) {
-    tt_set_size(10);
+    search_table().set_size(10);
     testing::internal::CaptureStdout();
     start_engine();
     game_ply = GAME_HISTORY_SIZE;

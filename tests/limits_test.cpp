@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "protocol/cecp/move_time.h"
+#include "protocol/common/search_request.h"
 #include "search/threads.h"
 #include "tests/case_name.h"
 
@@ -73,17 +74,17 @@ TEST_P(IterationRules, DeadlineAndNextIteration) {
     const RuleCase& c = GetParam();
     search_limits.per_search = c.limits;
     test_now_ms = START_MS;
-    start_search_clock();
+    start_search_clock(search_limits, search_clock);
     if (c.stop_after_ms == NO_DEADLINE)
         EXPECT_EQ(search_clock.stop_time_ms, NO_DEADLINE);
     else
         EXPECT_EQ(search_clock.stop_time_ms - START_MS, c.stop_after_ms);
 
     test_now_ms = START_MS + c.measured_ms;
-    measure_elapsed();
+    measure_elapsed(search_clock);
     test_now_ms = START_MS + c.now_ms;
     test_readings = 0;
-    EXPECT_EQ(another_iteration_allowed(), c.another);
+    EXPECT_EQ(another_iteration_allowed(search_limits, search_clock), c.another);
     EXPECT_EQ(test_readings, c.readings);
 }
 
@@ -94,11 +95,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, IterationRules, testing::ValuesIn(rule_cases), c
 TEST_F(IterationRules, RestartedDeadlineCountsFromTheStart) {
     search_limits.per_search = {};
     test_now_ms = START_MS;
-    start_search_clock();
+    start_search_clock(search_limits, search_clock);
     test_now_ms = START_MS + 5000;
     test_readings = 0;
     search_limits.per_search.deadline_ms = 700;
-    restart_deadline();
+    restart_deadline(search_limits, search_clock);
     EXPECT_EQ(search_clock.stop_time_ms, START_MS + 700);
     EXPECT_EQ(test_readings, 0);
 }

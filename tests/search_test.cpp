@@ -21,9 +21,12 @@
 #include "board/position.h"
 #include "protocol/cecp/move_time.h"
 #include "protocol/cecp/thinking.h"
+#include "protocol/common/search_request.h"
 #include "search/limits.h"
 #include "search/pv.h"
+#include "search/search_thread.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "tests/case_name.h"
 #include "tests/position_state.h"
@@ -62,8 +65,8 @@ void load_cleared(const char* fen) {
     static const bool keys_ready = (install_thinking_output(), true);
     (void)keys_ready;
     ASSERT_TRUE(load_fen(fen)) << fen;
-    tt_set_size(TT_DEFAULT_EXPONENT);
-    tt_allocate();
+    search_table().set_size(TT_DEFAULT_EXPONENT);
+    search_table().allocate();
     search_clear();
 }
 
@@ -77,7 +80,7 @@ std::string run_think(int depth, int budget = NO_TIME_LIMIT, bool quiet = false)
     search_limits.per_search = clock_limits(depth, budget);
     search_limits.per_search.report_iterations = !quiet;
     testing::internal::CaptureStdout();
-    result = &think();
+    result = &think_now();
     return testing::internal::GetCapturedStdout();
 }
 
@@ -133,8 +136,8 @@ class SearchTest : public testing::Test {
    protected:
     void TearDown() override {
         clock_settings = ClockSettings{};
-        tt_set_size(TT_DEFAULT_EXPONENT);
-        tt_release();
+        search_table().set_size(TT_DEFAULT_EXPONENT);
+        search_table().release();
     }
 };
 
@@ -259,7 +262,7 @@ TEST_F(SearchTest, DepthLimitOneSearchesTheFullWindowOnce) {
 // earlier search left in the next ply's row is copied behind it.
 TEST_F(SearchTest, DrawScoredMoveHasALineOfItsOwn) {
     load_cleared("k7/8/8/8/3q4/5N2/8/7K w - - 0 1");
-    pv_length[1] = 3;  // as a previous search may leave it
+    main_search_thread().pv.length[1] = 3;  // as a previous search may leave it
     run_think(1);
     EXPECT_EQ(result->last_score, 0);
     EXPECT_EQ(root_pv(), "f3d4");
@@ -355,8 +358,8 @@ TEST_F(SearchTest, AThreadOfItsOwnSearchesAlike) {
 
 TEST_F(SearchTest, RunsWithoutATable) {
     load_cleared("k7/8/2K5/8/8/8/8/7R w - - 0 1");
-    tt_set_size(0);
-    ASSERT_EQ(tt_allocate().entries, 0u);
+    search_table().set_size(0);
+    ASSERT_EQ(search_table().allocate().entries, 0u);
     run_think(8);
     EXPECT_EQ(result->last_score, 9997);
     EXPECT_EQ(root_pv(), "c6c7 a8a7 h1a1");
@@ -426,9 +429,9 @@ TEST_P(SearchAbandonment, LeavesThePositionAsItFoundIt) {
     generate_moves();
     const PositionSnapshot before = PositionSnapshot::take();
 
-    search_limits.stop_requested = true;
+    request_search_stop();
     run_think(TIMED_MAX_DEPTH, NO_TIME_LIMIT, true);
-    search_limits.stop_requested = false;
+    clear_search_stop();
     EXPECT_EQ(result->nodes % CLOCK_CHECK_INTERVAL, 0) << "abandoned at a clock reading";
     EXPECT_LT(result->completed_depth, 4);
 
@@ -471,11 +474,11 @@ TEST_F(SearchTest, NodeLimitAndStopRequestAbandonAtAClockReading) {
         generate_moves();
         search_limits.per_search = {
             .max_depth = TIMED_MAX_DEPTH, .node_limit = c.limit, .report_iterations = false};
-        search_limits.stop_requested = c.request;
+        if (c.request) request_search_stop();
         testing::internal::CaptureStdout();
-        result = &think();
+        result = &think_now();
         testing::internal::GetCapturedStdout();
-        search_limits.stop_requested = false;
+        clear_search_stop();
         EXPECT_EQ(result->nodes, c.nodes_at_stop) << c.limit;
         EXPECT_TRUE(PositionSnapshot::take() == before) << c.limit;
         EXPECT_NE(std::find(before.root_moves.begin(), before.root_moves.end(), result->best_move),

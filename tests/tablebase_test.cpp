@@ -18,8 +18,10 @@
 #include "board/keys.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "protocol/common/search_request.h"
 #include "search/limits.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "tests/case_name.h"
 
@@ -232,10 +234,11 @@ TEST_F(Tablebase, TheRootRankingHonoursTheFiftyMoveRuleOnRequest) {
         int count = 0;
         for (int i = ply_move_start[0]; i < ply_move_end[0]; ++i)
             moves[count++] = move_stack[i].move;
-        ASSERT_TRUE(tablebase_start_search(moves, &count));
+        const TablebaseRoot root = tablebase_start_search(moves, &count);
+        ASSERT_TRUE(root.ranked);
         EXPECT_GE(count, 1);
-        EXPECT_EQ(tablebase_root_score(100), rule50 ? TB_CURSED_WIN_SCORE : TB_WIN_SCORE);
-        EXPECT_EQ(tablebase_root_score(MATE_SCORE - 5), MATE_SCORE - 5) << "a mate stands";
+        EXPECT_EQ(tablebase_root_score(root, 100), rule50 ? TB_CURSED_WIN_SCORE : TB_WIN_SCORE);
+        EXPECT_EQ(tablebase_root_score(root, MATE_SCORE - 5), MATE_SCORE - 5) << "a mate stands";
     }
 }
 
@@ -245,23 +248,24 @@ static_assert(TB_WIN_SCORE < MATE_THRESHOLD, "a table's win is no mate");
 static_assert(TB_WIN_SCORE - MAX_PLY > TT_LOWER_BOUND_CAP, "above the table's cap on lower bounds");
 
 TEST_F(Tablebase, TheTableKeepsTableScoresAsTheyAre) {
-    tt_set_size(TT_DEFAULT_EXPONENT);
-    tt_allocate();
+    search_table().set_size(TT_DEFAULT_EXPONENT);
+    search_table().allocate();
     set_up("8/8/8/4k3/8/8/8/KQ6 w - - 0 1");
-    const std::uint32_t index = tt_index_of(position.position_key);
+    const std::uint32_t index = search_table().index_of(position.position_key);
     ply = 5;
-    tt_store(index, TT_EXACT, TB_WIN_SCORE - 5, 7);
+    search_table().store(index, TT_EXACT, TB_WIN_SCORE - 5, 7);
     ply = 2;
-    EXPECT_EQ(tt_probe(index, -MATE_SCORE, MATE_SCORE, 7), TB_WIN_SCORE - 5) << "no mate distance";
+    EXPECT_EQ(search_table().probe(index, -MATE_SCORE, MATE_SCORE, 7), TB_WIN_SCORE - 5)
+        << "no mate distance";
     ply = 5;
-    tt_store(index, TT_EXACT, -(TB_WIN_SCORE - 5), 7);
+    search_table().store(index, TT_EXACT, -(TB_WIN_SCORE - 5), 7);
     ply = 2;
-    EXPECT_EQ(tt_probe(index, -MATE_SCORE, MATE_SCORE, 7), -(TB_WIN_SCORE - 5));
-    tt_store(index, TT_LOWER, TB_WIN_SCORE - 2, 7);
-    EXPECT_EQ(tt_probe(index, 0, TT_LOWER_BOUND_CAP, 7), TT_LOWER_BOUND_CAP);
-    EXPECT_EQ(tt_probe(index, 0, TT_LOWER_BOUND_CAP + 1, 7), std::nullopt);
+    EXPECT_EQ(search_table().probe(index, -MATE_SCORE, MATE_SCORE, 7), -(TB_WIN_SCORE - 5));
+    search_table().store(index, TT_LOWER, TB_WIN_SCORE - 2, 7);
+    EXPECT_EQ(search_table().probe(index, 0, TT_LOWER_BOUND_CAP, 7), TT_LOWER_BOUND_CAP);
+    EXPECT_EQ(search_table().probe(index, 0, TT_LOWER_BOUND_CAP + 1, 7), std::nullopt);
     ply = 0;
-    tt_release();
+    search_table().release();
 }
 
 // ---- the search ----
@@ -272,35 +276,35 @@ const char* const CAPTURE_INTO_TABLES = "8/p7/8/3k4/8/8/1n6/KQ6 w - - 0 1";
 
 const SearchResult& search_to(const char* fen, int depth) {
     load_fen(fen);
-    tt_set_size(TT_DEFAULT_EXPONENT);
-    tt_allocate();
+    search_table().set_size(TT_DEFAULT_EXPONENT);
+    search_table().allocate();
     search_clear();
     ply = 0;
     generate_moves();
     search_limits.per_search = {.max_depth = depth};
-    return think();
+    return think_now();
 }
 
 TEST_F(Tablebase, TheSearchScoresACaptureIntoTheTables) {
     REQUIRE_READABLE_TABLES();
     const int score_alone = search_to(CAPTURE_INTO_TABLES, 4).last_score;
     EXPECT_LT(score_alone, TB_WIN_SCORE - MAX_PLY);
-    EXPECT_EQ(tablebase_hits(), 0);
+    EXPECT_EQ(search_tablebase_hits(), 0);
 
     tablebase_load(TABLES);
     const SearchResult& result = search_to(CAPTURE_INTO_TABLES, 4);
     EXPECT_GE(result.last_score, TB_WIN_SCORE - MAX_PLY);
     EXPECT_LT(result.last_score, MATE_THRESHOLD);
-    EXPECT_GT(tablebase_hits(), 0);
+    EXPECT_GT(search_tablebase_hits(), 0);
 
     tablebase_settings.probe_limit = 0;
     search_to(CAPTURE_INTO_TABLES, 4);
-    EXPECT_EQ(tablebase_hits(), 0) << "SyzygyProbeLimit 0";
+    EXPECT_EQ(search_tablebase_hits(), 0) << "SyzygyProbeLimit 0";
     tablebase_settings = TablebaseSettings{};
     tablebase_settings.probe_depth = 5;
     search_to(CAPTURE_INTO_TABLES, 4);
-    EXPECT_EQ(tablebase_hits(), 0) << "no node has SyzygyProbeDepth 5 left";
-    tt_release();
+    EXPECT_EQ(search_tablebase_hits(), 0) << "no node has SyzygyProbeDepth 5 left";
+    search_table().release();
 }
 
 // Tables loaded and dropped again leave the search as it was, node for node.
@@ -312,7 +316,7 @@ TEST_F(Tablebase, NoTablesNoChange) {
     tablebase_load("<empty>");
     EXPECT_EQ(search_to(fen, 5).nodes, before);
     EXPECT_EQ(search_to(CAPTURE_INTO_TABLES, 4).nodes, capture_before);
-    tt_release();
+    search_table().release();
 }
 
 }  // namespace

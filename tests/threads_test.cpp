@@ -14,8 +14,10 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "protocol/common/search_request.h"
 #include "search/limits.h"
 #include "search/report.h"
+#include "search/search_thread.h"
 #include "search/think.h"
 #include "search/tt.h"
 #include "tests/position_state.h"
@@ -31,7 +33,7 @@ class ThreadsTest : public ::testing::Test {
     void SetUp() override { search_reporter = {}; }
     void TearDown() override {
         set_search_threads(1);
-        search_limits.stop_requested.store(false);
+        clear_search_stop();
     }
 };
 
@@ -40,8 +42,8 @@ class ThreadsTest : public ::testing::Test {
 void load_cleared(const char* fen) {
     wait_for_helpers();
     ASSERT_TRUE(load_fen(fen)) << fen;
-    tt_set_size(TT_DEFAULT_EXPONENT);
-    tt_allocate();
+    search_table().set_size(TT_DEFAULT_EXPONENT);
+    search_table().allocate();
     search_clear();
     ply = 0;
     generate_moves();
@@ -54,8 +56,8 @@ const SearchResult& search_with(int threads, PerSearchLimits limits) {
     limits.report_iterations = false;
     limits.threads = threads;
     search_limits.per_search = limits;
-    search_limits.stop_requested.store(false);
-    return think();
+    clear_search_stop();
+    return think_now();
 }
 
 bool is_legal_root_move(Move move) {
@@ -102,7 +104,7 @@ TEST_F(ThreadsTest, NodeLimitCountsEveryThread) {
         const SearchResult& result =
             search_with(threads, {.max_depth = MAX_PLY - 1, .node_limit = LIMIT});
         EXPECT_GE(result.nodes, LIMIT) << threads << " threads";
-        EXPECT_GT(search_nodes(), nodes) << threads << " threads";
+        EXPECT_GT(search_nodes(), main_search_thread().nodes) << threads << " threads";
         wait_for_helpers();
         EXPECT_GE(search_nodes(), result.nodes) << threads << " threads";
         EXPECT_TRUE(is_legal_root_move(result.best_move));
@@ -142,15 +144,15 @@ TEST_F(ThreadsTest, StopStorm) {
         load_cleared(MIDDLE_GAME);
         std::thread stopper([round] {
             std::this_thread::sleep_for(std::chrono::microseconds(200 * (round % 10)));
-            search_limits.stop_requested.store(true);
+            request_search_stop();
         });
         EXPECT_TRUE(set_search_threads(threads));
         search_limits.per_search = {
             .max_depth = MAX_PLY - 1, .report_iterations = false, .threads = threads};
         const auto start = std::chrono::steady_clock::now();
-        const SearchResult& result = think();
+        const SearchResult& result = think_now();
         stopper.join();
-        search_limits.stop_requested.store(false);
+        clear_search_stop();
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         EXPECT_TRUE(is_legal_root_move(result.best_move)) << "round " << round;
     }

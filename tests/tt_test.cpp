@@ -12,6 +12,7 @@
 
 #include "board/position.h"
 #include "protocol/cecp/commands.h"
+#include "search/threads.h"
 #include "tests/case_name.h"
 
 namespace {
@@ -20,14 +21,14 @@ constexpr std::uint32_t KEY = 0x9e3779b9u;
 
 // Allocates a table of 2^n entries; gives the xboard program's report of it.
 std::string allocate_with_exponent(int n) {
-    tt_set_size(n);
+    search_table().set_size(n);
     testing::internal::CaptureStdout();
     allocate_table();
     return testing::internal::GetCapturedStdout();
 }
 
 // The entry of KEY in the table of the size now set.
-std::uint32_t key_index() { return tt_index_of(KEY); }
+std::uint32_t key_index() { return search_table().index_of(KEY); }
 
 // Stores at `store_ply` for the position with `key`, then probes at `probe_ply`.
 struct ProbeCase {
@@ -74,7 +75,7 @@ const ProbeCase probe_cases[] = {
 class TTProbe : public testing::TestWithParam<ProbeCase> {
    protected:
     static void SetUpTestSuite() { allocate_with_exponent(10); }
-    static void TearDownTestSuite() { tt_release(); }
+    static void TearDownTestSuite() { search_table().release(); }
     void TearDown() override { ply = 0; }
 };
 
@@ -82,9 +83,10 @@ TEST_P(TTProbe, AnswersByTheRules) {
     const ProbeCase& c = GetParam();
     position.position_key = KEY;
     ply = c.store_ply;
-    tt_store(key_index(), c.type, c.score, c.depth);
+    search_table().store(key_index(), c.type, c.score, c.depth);
     ply = c.probe_ply;
-    EXPECT_EQ(tt_probe(key_index(), c.alpha, c.beta, c.probe_depth), c.expected) << c.name;
+    EXPECT_EQ(search_table().probe(key_index(), c.alpha, c.beta, c.probe_depth), c.expected)
+        << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TTProbe, testing::ValuesIn(probe_cases), case_name<ProbeCase>);
@@ -92,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TTProbe, testing::ValuesIn(probe_cases), case_na
 class TTTable : public testing::Test {
    protected:
     void TearDown() override {
-        tt_release();
+        search_table().release();
         ply = 0;
     }
 };
@@ -101,32 +103,32 @@ TEST_F(TTTable, StoredFormOfTheWorkedExamples) {
     allocate_with_exponent(10);
     position.position_key = KEY;
     ply = 0;
-    tt_store(key_index(), TT_EXACT, 9995, 4);
-    EXPECT_EQ(tt_entry_at(key_index()).key, KEY);
-    EXPECT_EQ(tt_entry_at(key_index()).score, 9994);
-    EXPECT_EQ(tt_entry_at(key_index()).depth, 5);
-    EXPECT_EQ(tt_entry_at(key_index()).type, TT_EXACT);
+    search_table().store(key_index(), TT_EXACT, 9995, 4);
+    EXPECT_EQ(search_table().entry_at(key_index()).key, KEY);
+    EXPECT_EQ(search_table().entry_at(key_index()).score, 9994);
+    EXPECT_EQ(search_table().entry_at(key_index()).depth, 5);
+    EXPECT_EQ(search_table().entry_at(key_index()).type, TT_EXACT);
 
-    tt_store(key_index(), TT_LOWER, 9997, 3);
-    EXPECT_EQ(tt_entry_at(key_index()).score, 5000);
-    EXPECT_EQ(tt_entry_at(key_index()).depth, 3);
-    EXPECT_EQ(tt_entry_at(key_index()).type, TT_LOWER);
+    search_table().store(key_index(), TT_LOWER, 9997, 3);
+    EXPECT_EQ(search_table().entry_at(key_index()).score, 5000);
+    EXPECT_EQ(search_table().entry_at(key_index()).depth, 3);
+    EXPECT_EQ(search_table().entry_at(key_index()).type, TT_LOWER);
 }
 
 TEST_F(TTTable, SharedIndexDifferentKeyNeverAnswers) {
     allocate_with_exponent(10);
-    const std::uint32_t other = KEY + tt_entries;  // same low bits
-    ASSERT_EQ(other & tt_mask, KEY & tt_mask);
+    const std::uint32_t other = KEY + search_table().entries();  // same low bits
+    ASSERT_EQ(other & search_table().mask(), KEY & search_table().mask());
 
     position.position_key = KEY;
-    tt_store(key_index(), TT_EXACT, 55, 4);
+    search_table().store(key_index(), TT_EXACT, 55, 4);
     position.position_key = other;
-    EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), std::nullopt);
+    EXPECT_EQ(search_table().probe(key_index(), -10000, 10000, 1), std::nullopt);
 
-    tt_store(key_index(), TT_EXACT, -20, 4);
-    EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), -20);
+    search_table().store(key_index(), TT_EXACT, -20, 4);
+    EXPECT_EQ(search_table().probe(key_index(), -10000, 10000, 1), -20);
     position.position_key = KEY;
-    EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), std::nullopt)
+    EXPECT_EQ(search_table().probe(key_index(), -10000, 10000, 1), std::nullopt)
         << "the other position overwrote the entry";
 }
 
@@ -134,13 +136,13 @@ TEST_F(TTTable, SharedIndexDifferentKeyNeverAnswers) {
 // stores side by side; such an entry answers neither position.
 TEST_F(TTTable, EntryTornByTwoWritersNeverAnswers) {
     allocate_with_exponent(10);
-    const std::uint32_t other = KEY + tt_entries;
+    const std::uint32_t other = KEY + search_table().entries();
     position.position_key = other;
-    tt_store(key_index(), TT_LOWER, 700, 9);
-    const TTEntry second = tt_table[key_index()];
+    search_table().store(key_index(), TT_LOWER, 700, 9);
+    const TTEntry second = search_table().data()[key_index()];
     position.position_key = KEY;
-    tt_store(key_index(), TT_EXACT, 55, 4);
-    const TTEntry first = tt_table[key_index()];
+    search_table().store(key_index(), TT_EXACT, 55, 4);
+    const TTEntry first = search_table().data()[key_index()];
 
     const TTEntry torn[] = {
         {first.checked_key, second.score, first.info},
@@ -151,28 +153,28 @@ TEST_F(TTTable, EntryTornByTwoWritersNeverAnswers) {
         {second.checked_key, first.score, second.info},
     };
     for (const TTEntry& entry : torn) {
-        tt_table[key_index()] = entry;
+        search_table().data()[key_index()] = entry;
         for (const std::uint32_t key : {KEY, other}) {
             position.position_key = key;
-            EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), std::nullopt);
+            EXPECT_EQ(search_table().probe(key_index(), -10000, 10000, 1), std::nullopt);
         }
     }
-    tt_table[key_index()] = first;
+    search_table().data()[key_index()] = first;
     position.position_key = KEY;
-    EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), 55) << "the whole entry answers";
+    EXPECT_EQ(search_table().probe(key_index(), -10000, 10000, 1), 55) << "the whole entry answers";
 }
 
 TEST_F(TTTable, FreshEntryNeverAnswersASearchProbe) {
     allocate_with_exponent(10);
     position.position_key = 0;
-    EXPECT_EQ(tt_probe(0, -10000, 10000, 1), std::nullopt);
+    EXPECT_EQ(search_table().probe(0, -10000, 10000, 1), std::nullopt);
 }
 
 TEST_F(TTTable, ReportAtDefaultAndSmallSizes) {
     EXPECT_EQ(allocate_with_exponent(TT_DEFAULT_EXPONENT),
               "Transpositional table:\nEntries = 1024K\nSize    = 12288K\n\n");
-    EXPECT_EQ(tt_entries, 1u << 20);
-    EXPECT_EQ(tt_mask, (1u << 20) - 1);
+    EXPECT_EQ(search_table().entries(), 1u << 20);
+    EXPECT_EQ(search_table().mask(), (1u << 20) - 1);
     EXPECT_EQ(allocate_with_exponent(10),
               "Transpositional table:\nEntries = 1K\nSize    = 12K\n\n");
     EXPECT_EQ(allocate_with_exponent(1), "Transpositional table:\nEntries = 0K\nSize    = 0K\n\n");
@@ -181,10 +183,10 @@ TEST_F(TTTable, ReportAtDefaultAndSmallSizes) {
 TEST_F(TTTable, AllocatingAgainEmptiesTheTable) {
     allocate_with_exponent(10);
     position.position_key = KEY;
-    tt_store(key_index(), TT_EXACT, 10, 3);
-    ASSERT_EQ(tt_probe(key_index(), -10000, 10000, 3), 10);
-    tt_allocate();
-    EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), std::nullopt);
+    search_table().store(key_index(), TT_EXACT, 10, 3);
+    ASSERT_EQ(search_table().probe(key_index(), -10000, 10000, 3), 10);
+    search_table().allocate();
+    EXPECT_EQ(search_table().probe(key_index(), -10000, 10000, 1), std::nullopt);
 }
 
 // Emptying a table that a search wrote: a small one is zeroed by one thread,
@@ -194,18 +196,18 @@ TEST_F(TTTable, ClearingEmptiesSmallAndLargeTables) {
     for (const int n : {10, 23}) {
         allocate_with_exponent(n);
         position.position_key = KEY;
-        tt_clear();  // never written: nothing to do
-        tt_new_search();
-        tt_store(key_index(), TT_EXACT, 10, 3);
+        search_table().clear();  // never written: nothing to do
+        search_table().new_search();
+        search_table().store(key_index(), TT_EXACT, 10, 3);
         position.position_key = LAST_ENTRY_KEY;  // an entry at the table's end too
-        tt_store(tt_index_of(LAST_ENTRY_KEY), TT_EXACT, 20, 3);
+        search_table().store(search_table().index_of(LAST_ENTRY_KEY), TT_EXACT, 20, 3);
         position.position_key = KEY;
-        tt_clear();
-        EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), std::nullopt) << n;
-        EXPECT_EQ(tt_entry_at(tt_entries - 1).depth, 0) << n;
-        tt_new_search();
-        tt_store(key_index(), TT_EXACT, 30, 3);
-        EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 3), 30) << n;
+        search_table().clear();
+        EXPECT_EQ(search_table().probe(key_index(), -10000, 10000, 1), std::nullopt) << n;
+        EXPECT_EQ(search_table().entry_at(search_table().entries() - 1).depth, 0) << n;
+        search_table().new_search();
+        search_table().store(key_index(), TT_EXACT, 30, 3);
+        EXPECT_EQ(search_table().probe(key_index(), -10000, 10000, 3), 30) << n;
     }
     allocate_with_exponent(10);
 }
@@ -213,10 +215,10 @@ TEST_F(TTTable, ClearingEmptiesSmallAndLargeTables) {
 TEST_F(TTTable, RefusedSizesLeaveNoTableAndSafeNoOps) {
     for (const int n : {0, -3, TT_MAX_EXPONENT + 1, 64}) {
         EXPECT_EQ(allocate_with_exponent(n), "Not enough memory for transposition table\n") << n;
-        EXPECT_EQ(tt_table, nullptr) << n;
+        EXPECT_EQ(search_table().data(), nullptr) << n;
         position.position_key = KEY;
-        tt_store(key_index(), TT_EXACT, 10, 3);
-        EXPECT_EQ(tt_probe(key_index(), -10000, 10000, 1), std::nullopt) << n;
+        search_table().store(key_index(), TT_EXACT, 10, 3);
+        EXPECT_EQ(search_table().probe(key_index(), -10000, 10000, 1), std::nullopt) << n;
     }
 }
 

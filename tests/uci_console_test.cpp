@@ -22,6 +22,9 @@
 
 namespace {
 
+// The pawn cache of the search thread the tests evaluate as.
+PawnCache pawn_cache;
+
 constexpr int PLAYOUTS_PER_POSITION = 4;
 constexpr int PLAYOUT_PLIES = 60;
 
@@ -48,7 +51,7 @@ void check_display(const std::string& where) {
     }
     ASSERT_TRUE(total_seen);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(sum[k], printed_sum[k]);
-    EXPECT_EQ(total, static_score(-MATE_SCORE, MATE_SCORE));
+    EXPECT_EQ(total, static_score(pawn_cache, -MATE_SCORE, MATE_SCORE));
     const int side_sum = position.side_to_move == WHITE ? sum[2] : -sum[2];
     EXPECT_EQ(total, no_mating_material() ? 0 : side_sum);
     EXPECT_EQ(side_sum, evaluate_in_full_by_scan());

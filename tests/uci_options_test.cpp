@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/common/search_request.h"
 #include "protocol/uci/session.h"
 #include "search/limits.h"
 #include "search/threads.h"

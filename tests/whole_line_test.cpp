@@ -12,10 +12,12 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "protocol/common/search_request.h"
 #include "search/bench.h"
 #include "search/limits.h"
 #include "search/report.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "tests/position_state.h"
 
@@ -23,8 +25,8 @@ namespace {
 
 void load_cleared(const std::string& fen) {
     ASSERT_TRUE(load_fen(fen.c_str())) << fen;
-    tt_set_size(TT_DEFAULT_EXPONENT);
-    tt_allocate();
+    search_table().set_size(TT_DEFAULT_EXPONENT);
+    search_table().allocate();
     search_clear();
 }
 
@@ -126,7 +128,7 @@ SearchRun search(const std::string& fen, int depth, int multipv, bool continued,
     ply = 0;
     generate_moves();
     search_limits.per_search = {.max_depth = depth, .node_limit = node_limit, .multipv = multipv};
-    const SearchResult& result = think();
+    const SearchResult& result = think_now();
     search_reporter = {};
     return {seen, result.nodes, result.best_move};
 }
@@ -214,7 +216,7 @@ TEST_F(WholeLineTest, ASingleMoveDeepensWhenAsked) {
         ply = 0;
         generate_moves();
         search_limits.per_search = {.max_depth = 6, .single_move_ends_search = ends};
-        EXPECT_EQ(think().completed_depth, ends ? 1 : 6);
+        EXPECT_EQ(think_now().completed_depth, ends ? 1 : 6);
     }
 }
 

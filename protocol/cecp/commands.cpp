@@ -13,11 +13,13 @@
 #include "protocol/cecp/session.h"
 #include "protocol/common/game.h"
 #include "protocol/common/output.h"
+#include "protocol/common/search_request.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 void allocate_table() {
-    const TTSize size = tt_allocate();
+    const TTSize size = search_table().allocate();
     if (size.entries == 0) {
         send_line("Not enough memory for transposition table");
         return;
@@ -64,7 +66,7 @@ void command_hint() {
     if (!xboard_game.playable()) return;
     search_limits.per_search = clock_limits(clock_settings.max_depth, HINT_SECONDS);
     search_limits.per_search.report_iterations = false;
-    const SearchResult& result = think();
+    const SearchResult& result = think_now();
     if (result.best_move == 0) return;
     send_line("Hint: " + move_string(result.latest_root_move));
 }

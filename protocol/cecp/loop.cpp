@@ -14,8 +14,10 @@
 #include "protocol/cecp/thinking.h"
 #include "protocol/common/game.h"
 #include "protocol/common/output.h"
+#include "protocol/common/search_request.h"
 #include "search/limits.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "version.h"
 
@@ -36,7 +38,7 @@ void watch_input() {
     polls_since_input_look = 0;
     if (!input_end_test()) return;
     input_ended_in_search = true;
-    search_limits.stop_requested.store(true, std::memory_order_relaxed);
+    request_search_stop();
 }
 
 void print_whisper(const SearchResult& result) {
@@ -73,7 +75,7 @@ bool engine_turn() {
         polls_since_input_look = 0;
         search_limits.poll = watch_input;
     }
-    const SearchResult& result = think();
+    const SearchResult& result = think_now();
     if (watch) search_limits.poll = nullptr;
     if (input_ended_in_search) return false;
     // The search leaves a legal move whenever the root has one, even when it
@@ -131,5 +133,5 @@ void run_loop() {
         if (!read_input_line(command_line, COMMAND_LINE_SIZE)) break;
         if (!handle_line()) break;
     }
-    tt_release();
+    search_table().release();
 }

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "protocol/cecp/arguments.h"
 #include "protocol/cecp/loop.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "version.h"
 
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
     if (argc >= 2 && answer_information_request(argv[1])) return 0;
     platform_ignore_interrupt();
     platform_prepare_console();
-    tt_set_size(argc >= 3 ? table_exponent_argument(argv[2]) : TT_DEFAULT_EXPONENT);
+    search_table().set_size(argc >= 3 ? table_exponent_argument(argv[2]) : TT_DEFAULT_EXPONENT);
     set_input_end_test(platform_input_ended);
     start_engine();
     run_loop();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/position.h"
+#include "protocol/common/search_request.h"
 
 ClockSettings clock_settings;
 

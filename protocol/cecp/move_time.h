@@ -3,6 +3,7 @@
 // the search limits they make.
 #pragma once
 
+#include "protocol/common/search_request.h"
 #include "search/limits.h"
 
 constexpr int START_MAX_DEPTH = 3;

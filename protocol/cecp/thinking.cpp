@@ -4,6 +4,7 @@
 
 #include "protocol/cecp/gameend.h"
 #include "protocol/common/output.h"
+#include "protocol/common/search_request.h"
 #include "search/report.h"
 
 namespace {

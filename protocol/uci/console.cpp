@@ -6,6 +6,8 @@
 #include "eval/material.h"
 #include "protocol/common/output.h"
 #include "search/quiesce.h"
+#include "search/search_thread.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -42,7 +44,8 @@ std::vector<std::string> board_lines(int move_number, bool chess960) {
 }
 
 std::vector<std::string> evaluation_lines() {
-    const PawnScores pawns = load_pawn_structure();
+    PawnCache& pawn_cache = main_search_thread().pawn_cache;
+    const PawnScores pawns = pawn_cache.load();
     struct Term {
         const char* name;
         int score[2];
@@ -64,6 +67,6 @@ std::vector<std::string> evaluation_lines() {
     lines.push_back(term_row("Sum", sum[WHITE], sum[BLACK]));
     if (no_mating_material()) lines.push_back("No mating material: the score is 0");
     lines.push_back("Total (side to move): " +
-                    std::to_string(static_score(-MATE_SCORE, MATE_SCORE)));
+                    std::to_string(static_score(pawn_cache, -MATE_SCORE, MATE_SCORE)));
     return lines;
 }

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "board/position.h"
+#include "protocol/common/search_request.h"
 #include "protocol/uci/host_game.h"
 #include "protocol/uci/options.h"
 #include "protocol/uci/output.h"
 #include "search/limits.h"
 #include "search/tablebase.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "search/wdl.h"
 #include "search/whole_line.h"
@@ -69,7 +71,7 @@ void send_info_line(const RootLine& root) {
                        std::to_string(std::max(root.seldepth, root.iteration)) + " multipv " +
                        std::to_string(root.multipv) + " score " + score + " nodes " +
                        std::to_string(root.nodes) + " nps " + std::to_string(nps) + " hashfull " +
-                       std::to_string(tt_hashfull());
+                       std::to_string(search_table().hashfull());
     // Only while tables are in use, so that lines without them stay as they were.
     if (tablebase_pieces() > 0) line += " tbhits " + std::to_string(root.tablebase_hits);
     line += " time " + std::to_string(elapsed);

@@ -1,7 +1,7 @@
 // The input of karvosel-uci: lines of standard input, read on a thread of
 // their own into a queue, so that the engine hears `stop`, `quit` and
 // `isready` while it searches. The reading thread only queues lines (and
-// raises stop_requested for `stop` and `quit`); everything else happens on
+// requests the search's stop for `stop` and `quit`); everything else happens on
 // the engine's thread, which alone takes lines from the queue.
 #pragma once
 

@@ -18,8 +18,8 @@ namespace {
 using Option = UciOption;
 
 void set_hash_size(long long mib) {
-    tt_set_size(tt_exponent_for_mib(mib));
-    if (tt_allocate().entries == 0)
+    search_table().set_size(tt_exponent_for_mib(mib));
+    if (search_table().allocate().entries == 0)
         send_info_string("not enough memory for the hash table; searching without one");
 }
 
@@ -57,7 +57,7 @@ void set_syzygy_path(const std::string& path) {
 constexpr TablebaseSettings TABLEBASE_DEFAULTS{};
 Option options[] = {
     {"Hash", OptionType::SPIN, HASH_DEFAULT_MIB, HASH_MIN_MIB, HASH_MAX_MIB, false, set_hash_size},
-    {"Clear Hash", OptionType::BUTTON, 0, 0, 0, false, [](long long) { tt_clear(); }},
+    {"Clear Hash", OptionType::BUTTON, 0, 0, 0, false, [](long long) { search_table().clear(); }},
     {"Threads", OptionType::SPIN, THREADS_DEFAULT, 1, THREADS_MAX, false, set_threads},
     {"Move Overhead", OptionType::SPIN, MOVE_OVERHEAD_DEFAULT_MS, 0, MOVE_OVERHEAD_MAX_MS, false,
      [](long long ms) { uci_options.move_overhead_ms = static_cast<int>(ms); }},

@@ -12,6 +12,7 @@
 #include "board/perft.h"
 #include "board/position.h"
 #include "eval/eval.h"
+#include "protocol/common/search_request.h"
 #include "protocol/uci/go_command.h"
 #include "protocol/uci/host_game.h"
 #include "protocol/uci/info_lines.h"
@@ -23,6 +24,7 @@
 #include "protocol/uci/strength.h"
 #include "search/limits.h"
 #include "search/report.h"
+#include "search/search_thread.h"
 #include "search/think.h"
 #include "search/threads.h"
 #include "search/whole_line.h"
@@ -64,8 +66,8 @@ void ponder_hit() {
     state.until_stopped = false;
     apply_budget(state.ponder_budget, &search_limits.per_search);
     search_limits.per_search.single_move_ends_search = true;
-    if (state.single_root_move) search_limits.stop_requested.store(true, std::memory_order_relaxed);
-    restart_deadline();
+    if (state.single_root_move) request_search_stop();
+    restart_deadline(search_limits, search_clock);
 }
 
 // At the search's clock test: the `isready` lines at the head of the queue
@@ -92,7 +94,7 @@ void answer_during_search() {
             state.until_stopped || is_command(line.text, "stop") || is_command(line.text, "quit");
     else
         stop = state.until_stopped && input_exhausted();
-    if (stop) search_limits.stop_requested.store(true, std::memory_order_relaxed);
+    if (stop) request_search_stop();
 }
 
 // The parameters of `go`; each fault is named in an info string.
@@ -170,7 +172,7 @@ void prepare_search(const GoLimits& go) {
         apply_budget(budget, &search_limits.per_search);
     // A stop meant for an earlier search is behind us; one for this search
     // still waits in the queue, where the clock test finds it.
-    search_limits.stop_requested.store(false, std::memory_order_relaxed);
+    clear_search_stop();
 }
 
 // After a search that only `stop` ends, takes the line that stopped it, or
@@ -220,7 +222,7 @@ int glancing_choice(const SearchResult& result, const StrengthLevel& level) {
                          .glance = result.lines[i].score,
                          .capture = (move_flags(move) & MOVE_CAPTURE) != 0};
         if (make_move(move)) {
-            candidates[i].glance = -evaluate_in_full();
+            candidates[i].glance = -evaluate_in_full(main_search_thread().pawn_cache);
             take_back();
         }
     }
@@ -283,7 +285,7 @@ Choice search_and_choose() {
                         .seldepth = 0});
         return {};
     }
-    const SearchResult& result = think();
+    const SearchResult& result = think_now();
     Choice choice;
     std::span<const Move> line;
     choice.move = chosen_move(result, &line);
@@ -298,7 +300,7 @@ Choice search_and_choose() {
                         .pv = choice.line.span(),
                         .completed = true,
                         .multipv = 1,
-                        .seldepth = seldepth});
+                        .seldepth = result.seldepth});
     return choice;
 }
 

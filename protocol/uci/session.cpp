@@ -13,6 +13,7 @@
 #include "protocol/uci/search_command.h"
 #include "protocol/uci/strength.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "version.h"
 
@@ -93,5 +94,5 @@ void run_uci_loop() {
     InputLine line;
     while (next_input_line(&line))
         if (!handle_uci_line(line)) break;
-    tt_release();
+    search_table().release();
 }

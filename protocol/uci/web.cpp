@@ -22,12 +22,15 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/types.h"
+#include "protocol/common/search_request.h"
 #include "protocol/uci/host_game.h"
 #include "protocol/uci/input.h"
 #include "protocol/uci/session.h"
 #include "search/bench.h"
 #include "search/limits.h"
 #include "search/report.h"
+#include "search/search_thread.h"
+#include "search/threads.h"
 
 // Pauses the search until the worker has taken the messages waiting for it;
 // replaced by a suspending function where the browser has them. As imported
@@ -80,9 +83,9 @@ void listening_poll() {
     }
     if (web.engine_poll) web.engine_poll();
     // The clock test ends the search right after this poll.
-    const auto over = [](long long limit) { return limit > NO_NODE_LIMIT && nodes >= limit; };
-    if (over(search_limits.per_search.node_limit) || over(search_limits.node_ceiling) ||
-        clock_ms() >= search_clock.stop_time_ms)
+    const long long nodes = main_search_thread().nodes;
+    const auto over = [nodes](long long limit) { return limit > NO_NODE_LIMIT && nodes >= limit; };
+    if (over(search_limits.per_search.node_limit) || clock_ms() >= search_clock.stop_time_ms)
         queue_end_of_input();
 }
 
@@ -97,9 +100,9 @@ void end_input_at_mate(int depth, int moves, long long elapsed_ms) {
 }
 
 void end_input_at_last_iteration(const RootLine& line) {
-    if (line.completed &&
-        (line.iteration >= search_limits.per_search.max_depth ||
-         search_limits.per_search.search_move_count == 1 || !another_iteration_allowed()))
+    if (line.completed && (line.iteration >= search_limits.per_search.max_depth ||
+                           search_limits.per_search.search_move_count == 1 ||
+                           !another_iteration_allowed(search_limits, search_clock)))
         queue_end_of_input();
     if (web.engine_reporter.root_line) web.engine_reporter.root_line(line);
 }
