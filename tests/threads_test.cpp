@@ -94,6 +94,29 @@ TEST_F(ThreadsTest, OneThreadAfterSeveralSearchesAsBefore) {
     EXPECT_EQ(search_with(1, {.max_depth = 5}).nodes, alone);
 }
 
+// The caller's search thread is made once, with the pool: a change of
+// Threads between two searches keeps the killers the first left, so the
+// second counts the same nodes as without the change (and not those of a
+// fresh start, which shows the killers count here).
+TEST_F(ThreadsTest, TheCallersKillersOutliveAChangeOfThreads) {
+    long long second[2];
+    for (const bool resized : {false, true}) {
+        load_cleared(MIDDLE_GAME);
+        search_with(1, {.max_depth = 5});
+        if (resized) {
+            ASSERT_TRUE(set_search_threads(4));
+            ASSERT_TRUE(set_search_threads(1));
+        }
+        search_table().clear();
+        ply = 0;
+        generate_moves();
+        second[resized] = search_with(1, {.max_depth = 5}).nodes;
+    }
+    EXPECT_EQ(second[true], second[false]);
+    load_cleared(MIDDLE_GAME);
+    EXPECT_NE(search_with(1, {.max_depth = 5}).nodes, second[false]);
+}
+
 // The node limit counts every thread's nodes, each helper's as of its last
 // clock test; so does the result's count, which the helpers' last nodes,
 // counted once they have ended, can only raise.
