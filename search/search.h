@@ -4,15 +4,7 @@
 #include <span>
 
 #include "board/types.h"
-
-struct SearchThread;
-
-// The root moves a search may play, as the iterations choose them: with
-// `restricted`, only `moves`; otherwise every move.
-struct RootMoves {
-    bool restricted = false;
-    std::span<const Move> moves;
-};
+#include "search/search_thread.h"
 
 // Negamax alpha-beta of the root to `depth` plies, fail-hard, from the side
 // to move, on thread `t`; the root's list keeps only the allowed moves, in

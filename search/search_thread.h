@@ -6,19 +6,69 @@
 // searching.
 // The search, the quiescence search, the move picker, the reports and the
 // evaluation reach a thread's state through the object they are handed.
+// The records a thread keeps of its root stand here too, below every module
+// that uses them: the root moves it may play and the result think returns.
 #pragma once
 
 #include <atomic>
+#include <span>
 
 #include "eval/pawn_cache.h"
 #include "search/limits.h"
 #include "search/movepick.h"
 #include "search/pv.h"
-#include "search/report.h"
-#include "search/search.h"
 #include "search/tablebase.h"
-#include "search/think.h"
 #include "search/tt.h"
+
+// The root moves a search may play, as the iterations choose them: with
+// `restricted`, only `moves`; otherwise every move.
+struct RootMoves {
+    bool restricted = false;
+    std::span<const Move> moves;
+};
+
+// The most best lines a search offers.
+constexpr int MAX_MULTIPV = 64;
+
+// A root move and its score, as one of the best lines found it.
+struct LineScore {
+    Move move;
+    int score;
+};
+
+// What a search leaves for its front end. The move and score are those of
+// the last completed iteration, and stay from one search to the next until
+// an iteration of the next completes.
+struct SearchResult {
+    // The first move of the last completed iteration's line: the move to
+    // play; 0 after a search exactly when the root has no legal move.
+    Move best_move = 0;
+    int last_score = 0;            // that iteration's score
+    int completed_depth = 0;       // its depth; 0 when this search completed none
+    long long nodes = 0;           // of every thread of the search
+    long long tablebase_hits = 0;  // likewise
+    int seldepth = 0;              // the deepest ply the calling thread's search reached
+    long long search_start_ms = 0;
+    // Row 0 of the PV table as the search left it: the root's line, of an
+    // iteration cut short too, whose moves it may hold.
+    std::span<const Move> pv;
+    // The first entry of that row, which a cut-short iteration may have
+    // written before it emptied the line for a new attempt.
+    Move latest_root_move = 0;
+    // The root move that an iteration cut short found better than best_move:
+    // searched with the full window, it raised alpha; 0 when there is none.
+    Move cut_short_move = 0;
+    // The line of the last completed iteration, whose first move is best_move
+    // (empty when none completed; with several lines, the first).
+    std::span<const Move> completed_pv;
+    // Each line's move and score at the last depth that completed all of
+    // them, in the order searched (the best first): with several lines, a
+    // depth cut short leaves the whole set of the depth before.
+    int line_count = 0;
+    LineScore lines[MAX_MULTIPV] = {};
+};
+
+struct SearchReporter;
 
 // One of the best lines, as the last depth that searched it left it.
 struct SearchLine {

@@ -202,6 +202,9 @@ void think_as_helper(SearchThread& t) {
 }
 
 void search_as_helper(SearchThread& t, const HelperRoot& root) {
+    // only the searching thread reports
+    static constexpr SearchReporter SILENT{};
+    t.reporter = &SILENT;
     take_helper_root(t, root);
     think_as_helper(t);
 }

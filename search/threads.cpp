@@ -188,9 +188,7 @@ void HelperPool::run(SearchThread& t, std::uint64_t seen) {
         // A helper woken after its search has ended has nothing to do.
         if (!stopping_.load(std::memory_order_relaxed)) {
             const SearchStart& start = *start_;
-            static constexpr SearchReporter SILENT{};
             t.limits = &start.limits;
-            t.reporter = &SILENT;
             position = start.position;
             game_ply = start.game_ply;
             std::copy(start.game_history, start.game_history + game_ply, game_history);
