@@ -15,3 +15,16 @@ long long perft(int depth) {
     }
     return count;
 }
+
+long long perft_divide(int depth, const std::function<void(Move, long long)>& each) {
+    long long total = 0;
+    for (int i = ply_move_start[ply]; i < ply_move_end[ply]; ++i) {
+        const Move move = move_stack[i].move;
+        if (!make_move(move)) continue;
+        const long long count = perft(depth - 1);
+        take_back();
+        total += count;
+        each(move, count);
+    }
+    return total;
+}

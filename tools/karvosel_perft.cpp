@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "board/fen.h"
-#include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/perft.h"
@@ -41,19 +40,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
-    long long total = 0;
     generate_moves();
-    for (int i = ply_move_start[0]; i < ply_move_end[0]; ++i) {
-        const Move move = move_stack[i].move;
-        if (!make_move(move)) continue;
-        const long long count = perft(static_cast<int>(depth) - 1);
-        take_back();
-        total += count;
-        if (divide) {
-            print_move(move, chess960 ? CastlingText::KING_TAKES_ROOK : CastlingText::KING_MOVE);
-            std::printf(": %lld\n", count);
-        }
-    }
+    const long long total = perft_divide(static_cast<int>(depth), [&](Move move, long long count) {
+        if (!divide) return;
+        print_move(move, chess960 ? CastlingText::KING_TAKES_ROOK : CastlingText::KING_MOVE);
+        std::printf(": %lld\n", count);
+    });
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("nodes %lld\n", total);

@@ -337,15 +337,9 @@ void command_perft(const std::string& arguments) {
         return;
     }
     uci_game.list_moves();
-    long long total = 0;
-    for (int i = ply_move_start[0]; i < ply_move_end[0]; ++i) {
-        const Move move = move_stack[i].move;
-        if (!make_move(move)) continue;
-        const long long count = perft(static_cast<int>(depth) - 1);
-        take_back();
-        total += count;
+    const long long total = perft_divide(static_cast<int>(depth), [](Move move, long long count) {
         send_line(move_text(move) + ": " + std::to_string(count));
-    }
+    });
     send_line("");
     send_line("Nodes searched: " + std::to_string(total));
     uci_game.list_moves();
